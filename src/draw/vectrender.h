@@ -1,0 +1,24 @@
+#pragma once
+
+#include "vectobject.h"
+
+#include <QRect>
+
+class QPainter;
+
+struct VectRenderContext {
+    bool antiAlias = true;
+    double pixelsPerMm = 96.0 / 25.4; // ruler readouts
+};
+
+// Draws one object with the painter's current transform (page pixels). Honours the
+// object's pen, fill, transparency, end caps, soft shadow, BoxHighlight and text.
+// Invisible objects (Style without vsVisible) draw nothing.
+void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &ctx);
+
+// Every pixel that drawVectObject can touch for `o`: pen width, end caps, labels,
+// text and shadow included. Used for dirty-rectangle repaints.
+QRect vectObjectPaintBounds(const VectObject &o, const VectRenderContext &ctx = VectRenderContext());
+
+// Distance from `p` to the object's drawn geometry (0 inside filled or picture areas).
+double vectObjectDistance(const VectObject &o, const QPointF &p);
