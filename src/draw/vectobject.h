@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <QtMath>
 
 // Kind codes of vector objects; the numbers are stored in object streams and
 // used by the toolbar and the property bindings. 4 is not used.
@@ -35,7 +37,14 @@ enum VectStyleFlag : quint8 {
 constexpr quint8 vsAll = vsSelectable | vsMovable | vsSizeable | vsVisible;
 
 // Pen styles, numbered as the property panel and the stored objects number them.
-enum VectPenStyle : quint8 { psSolid = 0, psDash = 1, psDot = 2, psDashDot = 3, psDashDotDot = 4, psClear = 5 };
+enum VectPenStyle : quint8 {
+    psSolid = 0,
+    psDash = 1,
+    psDot = 2,
+    psDashDot = 3,
+    psDashDotDot = 4,
+    psClear = 5
+};
 
 // Fill patterns, numbered as the property panel and the stored objects number them.
 enum VectBrushStyle : quint8 {
@@ -96,7 +105,9 @@ struct VectObject {
     bool boxHighlight = false;
     bool bitmapBorder = false;
 
-    QString fontName = QStringLiteral("Arial"); // at most 31 characters are kept
+    static constexpr int MaxFontNameLength = 31;
+    QString fontName =
+        QStringLiteral("Arial"); // at most 31 characters are kept (the layer cuts longer names)
     int fontHeight = 30;
     int fontAngle = 0; // tenths of a degree
     quint8 fontStyles = 0;
@@ -111,7 +122,11 @@ struct VectObject {
     bool aspectRatio = false;
 
     bool polylineClosed = false;
-    // Polyline points relative to (left, top); they scale with width and height.
+    // Points of polylines (and of angles: first arm end, vertex, second arm end) as
+    // fractions of the box: a point (fx, fy) lies at (left + fx * width, top + fy * height).
+    // So changing left/top moves them and changing width/height scales (or mirrors) them
+    // with the box, and nothing else has to be kept in step. Fractions normally lie in
+    // 0..1; use pagePoints()/setPagePoints() to work in page pixels.
     QVector<QPointF> points;
 
     VectSoftShadow softShadow;
@@ -119,7 +134,47 @@ struct VectObject {
 
     // The box with its corners put in order (for hit tests and repaint areas).
     QRect normalizedRect() const { return QRect(left, top, width, height).normalized(); }
+
+    // Point i of `points` in page pixels.
+    QPointF pagePoint(int i) const {
+        const QPointF &f = points.at(i);
+        return QPointF(left + f.x() * width, top + f.y() * height);
+    }
+    QVector<QPointF> pagePoints() const {
+        QVector<QPointF> out;
+        out.reserve(points.size());
+        for (int i = 0; i < points.size(); ++i)
+            out.append(pagePoint(i));
+        return out;
+    }
+    // Stores page-pixel points and fits the box around them (whole pixels, so the box
+    // may be up to one pixel larger than the points' extent).
+    void setPagePoints(const QVector<QPointF> &pts) {
+        points.clear();
+        if (pts.isEmpty())
+            return;
+        qreal x0 = pts[0].x(), y0 = pts[0].y(), x1 = x0, y1 = y0;
+        for (const QPointF &q : pts) {
+            x0 = qMin(x0, q.x());
+            y0 = qMin(y0, q.y());
+            x1 = qMax(x1, q.x());
+            y1 = qMax(y1, q.y());
+        }
+        left = qFloor(x0);
+        top = qFloor(y0);
+        width = qCeil(x1) - left;
+        height = qCeil(y1) - top;
+        points.reserve(pts.size());
+        for (const QPointF &q : pts)
+            points.append(
+                QPointF(width ? (q.x() - left) / width : 0.0, height ? (q.y() - top) / height : 0.0));
+    }
+
+    // FontAngle in degrees; stored as whole tenths of a degree.
+    double fontAngleDegrees() const { return fontAngle / 10.0; }
+    void setFontAngleDegrees(double degrees) { fontAngle = qRound(degrees * 10.0); }
     bool isLineLike() const {
-        return kind == vkLine || kind == vkRuler || kind == vkLineLabel || kind == vkPolyline || kind == vkAngle;
+        return kind == vkLine || kind == vkRuler || kind == vkLineLabel || kind == vkPolyline ||
+               kind == vkAngle;
     }
 };
