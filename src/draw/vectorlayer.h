@@ -29,7 +29,7 @@ struct ImageLayer {
 // handle -1 is the new-object defaults.
 class VectorLayer : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int DefaultsHandle = -1;
 
     explicit VectorLayer(QObject *parent = nullptr);
@@ -40,17 +40,25 @@ public:
     int handleAt(int drawIndex) const; // drawing order: 0 is drawn first
     int drawIndexOf(int handle) const; // -1 when unknown
     bool isValidHandle(int handle) const;
+    QVector<int> handles() const; // in drawing order
 
     // Read access; handle -1 gives the defaults. An unknown handle gives an empty object.
+    // The reference is valid until the next change of the objects.
     const VectObject &object(int handle) const;
     // Change one object through `edit`; repaints the union of the old and new areas
-    // (nothing to repaint for the defaults). Unknown handles are ignored.
+    // (nothing to repaint for the defaults). Unknown handles are ignored. Afterwards a
+    // FontName is cut to 31 characters and Transparency kept in 0..255; a new `bitmap`
+    // without new `bitmapEncoded` bytes drops the old bytes. An object that is no longer
+    // selectable leaves the selection.
     void updateObject(int handle, const std::function<void(VectObject &)> &edit);
 
     int addObject(); // a copy of the defaults, appended on top; returns its handle
     int addObject(const VectObject &o);
+    // Removals take an undo snapshot first unless an update block is open. To make one
+    // undo step of several removals: saveUndo(), beginUpdate(), removals, endUpdate().
     void removeObject(int handle);
-    void removeAllObjects();
+    void removeSelectedObjects();  // one undo step, last selected first
+    void removeAllObjects();       // nothing (no snapshot) when there are no objects
     void bringToFront(int handle); // end of the drawing order
     void sendToBack(int handle);   // start of the drawing order
 
@@ -76,18 +84,20 @@ public:
     int layerCount() const;
     ImageLayer &layer(int index);
     const ImageLayer &layer(int index) const;
+    // Appends on top (converted to ARGB32_Premultiplied); the current layer stays.
     int addLayer(const QImage &image, const QPoint &pos = QPoint());
-    void removeLayer(int index); // never removes layer 0
-    void moveLayer(int from, int to);
+    void removeLayer(int index);      // never removes layer 0
+    void moveLayer(int from, int to); // among layers 1..; the current layer follows its layer
     int currentLayer() const;
     void setCurrentLayer(int index);
-    // Copies `rect` of the current layer into a new layer placed at rect's position;
-    // returns the new layer's index.
+    // Copies `rect` (page pixels) of the current layer, cut to that layer, into a new layer
+    // on top placed at the copied part's position; returns the new layer's index, or -1
+    // (no layer) when the rectangle misses the current layer.
     int createLayerFromSelection(const QRect &rect);
 
     QImage &pageImage();
     const QImage &pageImage() const;
-    void setPageImage(const QImage &image);
+    void setPageImage(const QImage &image); // kept as RGB32
     // Draws every visible object into the page image (flattening).
     void drawObjectsToPageImage(bool antiAlias);
 
@@ -101,42 +111,59 @@ public:
     void setPixelsPerMm(double v);
 
     // --- paint lock and update block ----------------------------------------------
+    // While the paint lock is held no changed() is sent; dropping it to 0 sends one
+    // changed() with a null rect.
     void lockPaint();
     void unlockPaint(); // repaints everything when the count drops to 0
     bool isPaintLocked() const;
+    // An update block groups changes: removals and pastes inside it take no undo snapshot,
+    // and objectsChanged() is sent once when the outermost block ends.
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const;
 
     // --- object streams -------------------------------------------------------------
-    // The saved block begins with "IEV". Loading replaces every object; a truncated or
-    // corrupt block loads nothing, leaves the layer without objects and returns false.
+    // The saved block begins with "IEV" (layout in vectstream.h). Saving encodes each
+    // picture once and keeps the bytes. Loading replaces every object (new handles, empty
+    // selection, no undo snapshot); a truncated or corrupt block loads nothing, leaves
+    // the layer without objects and returns false.
     QByteArray saveObjects() const;
     bool loadObjects(const QByteArray &data);
     bool saveObjects(QIODevice &out) const;
     bool loadObjects(QIODevice &in);
 
     // --- clipboard ---------------------------------------------------------------
+    // The payload is an object stream of the selected objects in drawing order. Nothing
+    // happens without a selection, without a QGuiApplication, or (paste) when the clipboard
+    // holds no readable shapes.
     static const char *clipboardMimeType();
     void copyToClipboard() const;
-    void cutToClipboard();
-    void pasteFromClipboard(); // pastes at the copied positions, selects what it pasted
+    void cutToClipboard(); // one undo step
+    // Unselects first, pastes at the copied positions, selects what it pasted; one undo step.
+    void pasteFromClipboard();
 
     // --- undo --------------------------------------------------------------------
     int undoLimit() const;
     void setUndoLimit(int limit); // 0 or less keeps no snapshot
     bool autoUndo() const;
     void setAutoUndo(bool on);
-    void saveUndo(); // snapshot of the objects (when autoUndo and the limit allow)
+    // Snapshot of the objects and their drawing order (when autoUndo is on and the limit
+    // is above 0); the oldest snapshot goes when there are more than undoLimit().
+    // Pictures are shared with the snapshot, not copied.
+    void saveUndo();
     bool canUndo() const;
+    int undoCount() const;
+    void clearUndo(); // e.g. when another page's objects are loaded
+    // Restores the latest snapshot: objects, drawing order and handles. Selected objects
+    // that no longer exist leave the selection.
     void undo();
 
-signals:
+  signals:
     void changed(const QRect &dirty); // page pixels; a null rect means everything
     void selectionChanged();
     void objectsChanged(); // any object was added, removed, edited or reordered
 
-private:
+  private:
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,0 +1,737 @@
+#include "vectorlayer.h"
+
+#include "vectrender.h"
+#include "vectstream.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+// Objects are shared between the layer and its undo snapshots and copied only when
+// one of them is edited, so a snapshot costs a pointer per object.
+struct Item {
+    VectObject obj;
+    // Paint bounds for the render settings of generation `boundsGen`.
+    mutable QRect bounds;
+    mutable quint64 boundsGen = 0;
+};
+using ItemPtr = std::shared_ptr<Item>;
+using ItemMap = std::unordered_map<int, ItemPtr>;
+
+struct Snapshot {
+    std::vector<int> order;
+    ItemMap items;
+};
+
+// Flat copy of what hit tests and painting read, in drawing order, so that a hit test
+// among thousands of objects walks one array.
+struct CacheEntry {
+    QRect bounds;
+    const Item *item;
+    int handle;
+};
+
+void sanitize(VectObject &o) {
+    if (o.fontName.size() > VectObject::MaxFontNameLength) {
+        int n = VectObject::MaxFontNameLength;
+        if (o.fontName.at(n - 1).isHighSurrogate())
+            --n;
+        o.fontName.truncate(n);
+    }
+    o.transparency = std::clamp(o.transparency, 0, 255);
+}
+
+double rectDistance(const QRect &r, const QPointF &p) {
+    const double dx = std::max({double(r.left()) - p.x(), 0.0, p.x() - double(r.right() + 1)});
+    const double dy = std::max({double(r.top()) - p.y(), 0.0, p.y() - double(r.bottom() + 1)});
+    return std::hypot(dx, dy);
+}
+
+} // namespace
+
+struct VectorLayer::Private {
+    VectorLayer *q;
+    std::vector<int> order;
+    ItemMap items;
+    int nextHandle = 0;
+    VectObject defaults;
+    QVector<int> selection;
+
+    QVector<ImageLayer> layers{ImageLayer()};
+    int current = 0;
+
+    bool antiAlias = true;
+    double pixelsPerMm = 96.0 / 25.4;
+    quint64 renderGen = 1;
+
+    int paintLock = 0;
+    int updateDepth = 0;
+    bool objectsChangedPending = false;
+
+    int undoLimit = 50;
+    bool autoUndo = true;
+    std::deque<Snapshot> undo;
+
+    mutable std::vector<CacheEntry> cache;
+    mutable bool cacheValid = false;
+
+    explicit Private(VectorLayer *owner) : q(owner) {}
+
+    VectRenderContext ctx() const {
+        VectRenderContext c;
+        c.antiAlias = antiAlias;
+        c.pixelsPerMm = pixelsPerMm;
+        return c;
+    }
+
+    // Paint bounds joined with the box, so that both painting and the distance to the
+    // object's geometry stay inside them.
+    QRect boundsOf(const Item &it) const {
+        if (it.boundsGen != renderGen) {
+            it.bounds = vectObjectPaintBounds(it.obj, ctx()) | it.obj.normalizedRect().adjusted(-2, -2, 2, 2);
+            it.boundsGen = renderGen;
+        }
+        return it.bounds;
+    }
+
+    const std::vector<CacheEntry> &entries() const {
+        if (!cacheValid) {
+            cache.clear();
+            cache.reserve(order.size());
+            for (int h : order) {
+                const Item *it = items.at(h).get();
+                cache.push_back({boundsOf(*it), it, h});
+            }
+            cacheValid = true;
+        }
+        return cache;
+    }
+
+    Item *find(int h) const {
+        auto it = items.find(h);
+        return it == items.end() ? nullptr : it->second.get();
+    }
+
+    // The item of `h` for editing, copied first when a snapshot shares it.
+    Item *detach(int h) {
+        auto it = items.find(h);
+        if (it == items.end())
+            return nullptr;
+        if (it->second.use_count() > 1)
+            it->second = std::make_shared<Item>(*it->second);
+        cacheValid = false;
+        return it->second.get();
+    }
+
+    void repaint(const QRect &r) {
+        if (paintLock == 0)
+            emit q->changed(r);
+    }
+    void objectsEdited() {
+        cacheValid = false;
+        if (updateDepth > 0)
+            objectsChangedPending = true;
+        else
+            emit q->objectsChanged();
+    }
+
+    int append(const VectObject &o) {
+        auto it = std::make_shared<Item>();
+        it->obj = o;
+        sanitize(it->obj);
+        const int h = nextHandle++;
+        items.emplace(h, std::move(it));
+        order.push_back(h);
+        cacheValid = false;
+        return h;
+    }
+
+    // Removes without snapshot or signals; returns the area it covered.
+    QRect erase(int h) {
+        auto it = items.find(h);
+        if (it == items.end())
+            return QRect();
+        const QRect r = boundsOf(*it->second);
+        items.erase(it);
+        order.erase(std::find(order.begin(), order.end(), h));
+        cacheValid = false;
+        return r;
+    }
+
+    bool autoSnapshot() {
+        if (updateDepth > 0)
+            return false;
+        q->saveUndo();
+        return true;
+    }
+
+    // Drops selected handles that no longer name a selectable object; true when it did.
+    bool pruneSelection() {
+        const int before = selection.size();
+        selection.erase(std::remove_if(selection.begin(), selection.end(),
+                                       [this](int h) {
+                                           const Item *it = find(h);
+                                           return !it || !(it->obj.style & vsSelectable);
+                                       }),
+                        selection.end());
+        return selection.size() != before;
+    }
+
+    std::vector<const VectObject *> objectsInOrder(bool selectedOnly) {
+        std::vector<const VectObject *> out;
+        out.reserve(order.size());
+        for (int h : order) {
+            if (selectedOnly && !selection.contains(h))
+                continue;
+            Item *it = items.at(h).get();
+            // Keep the encoding beside the picture so the next save only copies bytes.
+            // Snapshots that share the item share the same picture, so it fits them too.
+            if (!it->obj.bitmap.isNull() && it->obj.bitmapEncoded.isEmpty())
+                it->obj.bitmapEncoded = VectObjectStream::encodePicture(it->obj.bitmap);
+            out.push_back(&it->obj);
+        }
+        return out;
+    }
+};
+
+VectorLayer::VectorLayer(QObject *parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+
+VectorLayer::~VectorLayer() = default;
+
+// --- objects -------------------------------------------------------------------------
+
+int VectorLayer::objectCount() const {
+    return int(d->order.size());
+}
+
+int VectorLayer::handleAt(int drawIndex) const {
+    if (drawIndex < 0 || drawIndex >= int(d->order.size()))
+        return -1;
+    return d->order[size_t(drawIndex)];
+}
+
+int VectorLayer::drawIndexOf(int handle) const {
+    auto it = std::find(d->order.begin(), d->order.end(), handle);
+    return it == d->order.end() ? -1 : int(it - d->order.begin());
+}
+
+bool VectorLayer::isValidHandle(int handle) const {
+    return d->items.count(handle) != 0;
+}
+
+QVector<int> VectorLayer::handles() const {
+    return QVector<int>(d->order.begin(), d->order.end());
+}
+
+const VectObject &VectorLayer::object(int handle) const {
+    if (handle == DefaultsHandle)
+        return d->defaults;
+    if (const Item *it = d->find(handle))
+        return it->obj;
+    static const VectObject none;
+    return none;
+}
+
+void VectorLayer::updateObject(int handle, const std::function<void(VectObject &)> &edit) {
+    VectObject *o = nullptr;
+    QRect before;
+    if (handle == DefaultsHandle) {
+        o = &d->defaults;
+    } else {
+        Item *it = d->detach(handle);
+        if (!it)
+            return;
+        before = d->boundsOf(*it);
+        o = &it->obj;
+    }
+    const qint64 pictureKey = o->bitmap.cacheKey();
+    const QByteArray encoded = o->bitmapEncoded;
+    edit(*o);
+    sanitize(*o);
+    // A picture changed without new encoded bytes: the old bytes no longer describe it.
+    if (o->bitmap.cacheKey() != pictureKey && o->bitmapEncoded.isSharedWith(encoded))
+        o->bitmapEncoded.clear();
+    if (handle == DefaultsHandle)
+        return;
+    Item *it = d->find(handle);
+    it->boundsGen = 0;
+    const QRect after = d->boundsOf(*it);
+    if (!(o->style & vsSelectable) && d->selection.contains(handle)) {
+        d->selection.removeAll(handle);
+        emit selectionChanged();
+    }
+    d->repaint(before | after);
+    d->objectsEdited();
+}
+
+int VectorLayer::addObject() {
+    return addObject(d->defaults);
+}
+
+int VectorLayer::addObject(const VectObject &o) {
+    const int h = d->append(o);
+    d->repaint(d->boundsOf(*d->find(h)));
+    d->objectsEdited();
+    return h;
+}
+
+void VectorLayer::removeObject(int handle) {
+    if (!isValidHandle(handle))
+        return;
+    d->autoSnapshot();
+    const QRect r = d->erase(handle);
+    if (d->selection.removeAll(handle))
+        emit selectionChanged();
+    d->repaint(r);
+    d->objectsEdited();
+}
+
+void VectorLayer::removeSelectedObjects() {
+    if (d->selection.isEmpty())
+        return;
+    d->autoSnapshot();
+    QRect r;
+    while (!d->selection.isEmpty())
+        r |= d->erase(d->selection.takeLast());
+    emit selectionChanged();
+    d->repaint(r);
+    d->objectsEdited();
+}
+
+void VectorLayer::removeAllObjects() {
+    if (d->order.empty())
+        return;
+    d->autoSnapshot();
+    d->order.clear();
+    d->items.clear();
+    d->cacheValid = false;
+    if (!d->selection.isEmpty()) {
+        d->selection.clear();
+        emit selectionChanged();
+    }
+    d->repaint(QRect());
+    d->objectsEdited();
+}
+
+void VectorLayer::bringToFront(int handle) {
+    const int i = drawIndexOf(handle);
+    if (i < 0 || i == objectCount() - 1)
+        return;
+    std::rotate(d->order.begin() + i, d->order.begin() + i + 1, d->order.end());
+    d->repaint(d->boundsOf(*d->find(handle)));
+    d->objectsEdited();
+}
+
+void VectorLayer::sendToBack(int handle) {
+    const int i = drawIndexOf(handle);
+    if (i <= 0)
+        return;
+    std::rotate(d->order.begin(), d->order.begin() + i, d->order.begin() + i + 1);
+    d->repaint(d->boundsOf(*d->find(handle)));
+    d->objectsEdited();
+}
+
+bool VectorLayer::loadDefaultBitmap(const QString &fileName) {
+    QImageReader reader(fileName);
+    reader.setAutoTransform(true);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return false;
+    d->defaults.bitmap = image;
+    d->defaults.bitmapEncoded.clear();
+    return true;
+}
+
+// --- selection -----------------------------------------------------------------------
+
+int VectorLayer::selectedCount() const {
+    return d->selection.size();
+}
+
+int VectorLayer::selected(int i) const {
+    return i >= 0 && i < d->selection.size() ? d->selection[i] : -1;
+}
+
+const QVector<int> &VectorLayer::selection() const {
+    return d->selection;
+}
+
+bool VectorLayer::isSelected(int handle) const {
+    return d->selection.contains(handle);
+}
+
+void VectorLayer::unselectAll() {
+    if (d->selection.isEmpty())
+        return;
+    d->selection.clear();
+    emit selectionChanged();
+}
+
+void VectorLayer::addSelected(int handle) {
+    const Item *it = d->find(handle);
+    if (!it || !(it->obj.style & vsSelectable) || d->selection.contains(handle))
+        return;
+    d->selection.append(handle);
+    emit selectionChanged();
+}
+
+void VectorLayer::removeSelected(int handle) {
+    if (d->selection.removeAll(handle))
+        emit selectionChanged();
+}
+
+void VectorLayer::selectAll() {
+    bool grew = false;
+    for (int h : d->order) {
+        if ((d->items.at(h)->obj.style & vsSelectable) && !d->selection.contains(h)) {
+            d->selection.append(h);
+            grew = true;
+        }
+    }
+    if (grew)
+        emit selectionChanged();
+}
+
+// --- hit test ------------------------------------------------------------------------
+
+int VectorLayer::findObjectAt(const QPointF &p, double *distance) const {
+    const auto &entries = d->entries();
+    double best = std::numeric_limits<double>::infinity();
+    int found = -1;
+    // Topmost first, so of two objects at the same distance the one on top wins.
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+        if (!(e->item->obj.style & vsVisible))
+            continue;
+        // The distance to the bounds never exceeds the distance to the object.
+        if (rectDistance(e->bounds, p) >= best)
+            continue;
+        const double dist = vectObjectDistance(e->item->obj, p);
+        if (dist < best) {
+            best = dist;
+            found = e->handle;
+        }
+    }
+    if (distance)
+        *distance = found < 0 ? std::numeric_limits<double>::infinity() : best;
+    return found;
+}
+
+// --- image layers --------------------------------------------------------------------
+
+int VectorLayer::layerCount() const {
+    return d->layers.size();
+}
+
+ImageLayer &VectorLayer::layer(int index) {
+    return d->layers[index];
+}
+
+const ImageLayer &VectorLayer::layer(int index) const {
+    return d->layers[index];
+}
+
+int VectorLayer::addLayer(const QImage &image, const QPoint &pos) {
+    ImageLayer l;
+    l.image = image.format() == QImage::Format_ARGB32_Premultiplied || image.isNull()
+                  ? image
+                  : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    l.pos = pos;
+    d->layers.append(l);
+    d->repaint(QRect(pos, image.size()));
+    return d->layers.size() - 1;
+}
+
+void VectorLayer::removeLayer(int index) {
+    if (index <= 0 || index >= d->layers.size())
+        return;
+    const QRect r(d->layers[index].pos, d->layers[index].image.size());
+    d->layers.remove(index);
+    if (d->current > index || d->current >= d->layers.size())
+        --d->current;
+    d->repaint(r);
+}
+
+void VectorLayer::moveLayer(int from, int to) {
+    const int n = d->layers.size();
+    if (from <= 0 || to <= 0 || from >= n || to >= n || from == to)
+        return;
+    d->layers.move(from, to);
+    // The current layer stays the same layer.
+    if (d->current == from)
+        d->current = to;
+    else if (from < d->current && to >= d->current)
+        --d->current;
+    else if (from > d->current && to <= d->current)
+        ++d->current;
+    d->repaint(QRect(d->layers[to].pos, d->layers[to].image.size()));
+}
+
+int VectorLayer::currentLayer() const {
+    return d->current;
+}
+
+void VectorLayer::setCurrentLayer(int index) {
+    if (index >= 0 && index < d->layers.size())
+        d->current = index;
+}
+
+int VectorLayer::createLayerFromSelection(const QRect &rect) {
+    const ImageLayer &src = d->layers[d->current];
+    const QRect local = rect.translated(-src.pos) & src.image.rect();
+    if (local.isEmpty())
+        return -1;
+    return addLayer(src.image.copy(local), local.topLeft() + src.pos);
+}
+
+QImage &VectorLayer::pageImage() {
+    return d->layers[0].image;
+}
+
+const QImage &VectorLayer::pageImage() const {
+    return d->layers[0].image;
+}
+
+void VectorLayer::setPageImage(const QImage &image) {
+    d->layers[0].image = image.isNull() || image.format() == QImage::Format_RGB32
+                             ? image
+                             : image.convertToFormat(QImage::Format_RGB32);
+    d->repaint(QRect());
+}
+
+void VectorLayer::drawObjectsToPageImage(bool antiAlias) {
+    QImage &page = d->layers[0].image;
+    if (page.isNull() || d->order.empty())
+        return;
+    VectRenderContext c = d->ctx();
+    c.antiAlias = antiAlias;
+    QPainter p(&page);
+    for (int h : d->order)
+        drawVectObject(p, d->items.at(h)->obj, c);
+    p.end();
+    d->repaint(QRect());
+}
+
+// --- drawing -------------------------------------------------------------------------
+
+bool VectorLayer::antiAlias() const {
+    return d->antiAlias;
+}
+
+void VectorLayer::setAntiAlias(bool on) {
+    if (d->antiAlias == on)
+        return;
+    d->antiAlias = on;
+    ++d->renderGen;
+    d->cacheValid = false;
+    d->repaint(QRect());
+}
+
+void VectorLayer::paint(QPainter &p, const QRect &clip) const {
+    p.save();
+    p.setClipRect(clip, Qt::IntersectClip);
+    for (const ImageLayer &l : d->layers) {
+        if (!l.visible || l.image.isNull())
+            continue;
+        const QRect r = QRect(l.pos, l.image.size()) & clip;
+        if (!r.isEmpty())
+            p.drawImage(r.topLeft(), l.image, r.translated(-l.pos));
+    }
+    const VectRenderContext c = d->ctx();
+    for (const CacheEntry &e : d->entries()) {
+        if ((e.item->obj.style & vsVisible) && e.bounds.intersects(clip))
+            drawVectObject(p, e.item->obj, c);
+    }
+    p.restore();
+}
+
+double VectorLayer::pixelsPerMm() const {
+    return d->pixelsPerMm;
+}
+
+void VectorLayer::setPixelsPerMm(double v) {
+    if (!(v > 0) || v == d->pixelsPerMm)
+        return;
+    d->pixelsPerMm = v;
+    ++d->renderGen;
+    d->cacheValid = false;
+    d->repaint(QRect());
+}
+
+// --- paint lock and update block -----------------------------------------------------
+
+void VectorLayer::lockPaint() {
+    ++d->paintLock;
+}
+
+void VectorLayer::unlockPaint() {
+    if (d->paintLock == 0)
+        return;
+    if (--d->paintLock == 0)
+        emit changed(QRect());
+}
+
+bool VectorLayer::isPaintLocked() const {
+    return d->paintLock > 0;
+}
+
+void VectorLayer::beginUpdate() {
+    ++d->updateDepth;
+}
+
+void VectorLayer::endUpdate() {
+    if (d->updateDepth == 0)
+        return;
+    if (--d->updateDepth == 0 && d->objectsChangedPending) {
+        d->objectsChangedPending = false;
+        emit objectsChanged();
+    }
+}
+
+bool VectorLayer::isUpdating() const {
+    return d->updateDepth > 0;
+}
+
+// --- object streams ------------------------------------------------------------------
+
+QByteArray VectorLayer::saveObjects() const {
+    return VectObjectStream::write(d->objectsInOrder(false));
+}
+
+bool VectorLayer::loadObjects(const QByteArray &data) {
+    std::vector<VectObject> loaded;
+    const bool ok = VectObjectStream::read(data, &loaded);
+    const bool hadObjects = !d->order.empty();
+    d->order.clear();
+    d->items.clear();
+    d->cacheValid = false;
+    for (const VectObject &o : loaded)
+        d->append(o);
+    if (!d->selection.isEmpty()) {
+        d->selection.clear();
+        emit selectionChanged();
+    }
+    if (hadObjects || !d->order.empty()) {
+        d->repaint(QRect());
+        d->objectsEdited();
+    }
+    return ok;
+}
+
+bool VectorLayer::saveObjects(QIODevice &out) const {
+    const QByteArray data = saveObjects();
+    return out.write(data) == data.size();
+}
+
+bool VectorLayer::loadObjects(QIODevice &in) {
+    return loadObjects(in.readAll());
+}
+
+// --- clipboard -----------------------------------------------------------------------
+
+const char *VectorLayer::clipboardMimeType() {
+    return "application/x-slatewise-shapes";
+}
+
+void VectorLayer::copyToClipboard() const {
+    if (d->selection.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(clipboardMimeType()), VectObjectStream::write(d->objectsInOrder(true)));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void VectorLayer::cutToClipboard() {
+    if (d->selection.isEmpty())
+        return;
+    copyToClipboard();
+    removeSelectedObjects();
+}
+
+void VectorLayer::pasteFromClipboard() {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    const QString type = QString::fromLatin1(clipboardMimeType());
+    if (!mime || !mime->hasFormat(type))
+        return;
+    std::vector<VectObject> pasted;
+    if (!VectObjectStream::read(mime->data(type), &pasted) || pasted.empty())
+        return;
+    d->autoSnapshot();
+    d->selection.clear();
+    QRect r;
+    for (const VectObject &o : pasted) {
+        const int h = d->append(o);
+        r |= d->boundsOf(*d->find(h));
+        if (o.style & vsSelectable)
+            d->selection.append(h);
+    }
+    emit selectionChanged();
+    d->repaint(r);
+    d->objectsEdited();
+}
+
+// --- undo ----------------------------------------------------------------------------
+
+int VectorLayer::undoLimit() const {
+    return d->undoLimit;
+}
+
+void VectorLayer::setUndoLimit(int limit) {
+    d->undoLimit = limit;
+    while (!d->undo.empty() && int(d->undo.size()) > std::max(limit, 0))
+        d->undo.pop_front();
+}
+
+bool VectorLayer::autoUndo() const {
+    return d->autoUndo;
+}
+
+void VectorLayer::setAutoUndo(bool on) {
+    d->autoUndo = on;
+}
+
+void VectorLayer::saveUndo() {
+    if (!d->autoUndo || d->undoLimit <= 0)
+        return;
+    d->undo.push_back(Snapshot{d->order, d->items});
+    while (int(d->undo.size()) > d->undoLimit)
+        d->undo.pop_front();
+}
+
+bool VectorLayer::canUndo() const {
+    return !d->undo.empty();
+}
+
+int VectorLayer::undoCount() const {
+    return int(d->undo.size());
+}
+
+void VectorLayer::clearUndo() {
+    d->undo.clear();
+}
+
+void VectorLayer::undo() {
+    if (d->undo.empty())
+        return;
+    Snapshot s = std::move(d->undo.back());
+    d->undo.pop_back();
+    d->order = std::move(s.order);
+    d->items = std::move(s.items);
+    d->cacheValid = false;
+    if (d->pruneSelection())
+        emit selectionChanged();
+    d->repaint(QRect());
+    d->objectsEdited();
+}

@@ -1,0 +1,361 @@
+#include "vectstream.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const char Magic[3] = {'I', 'E', 'V'};
+constexpr int HeaderSize = 3 + 1 + 1 + 4;
+// Bytes of the fields every record has, strings, points and picture empty.
+constexpr qsizetype MinRecordFields = 98;
+
+// Limits for values read from a block. Anything beyond them cannot come from this program
+// and would only make drawing slow or overflow integer geometry.
+constexpr qint32 MaxCoord = 1 << 24;
+constexpr qint32 MaxSize = 100000; // pen width, cap sizes, font height
+constexpr double MaxShadowRadius = 10000.0;
+constexpr double MaxFraction = 1.0e6;
+constexpr int MaxPictureSide = 32767;
+
+// Flag bits of the Boolean properties.
+enum : quint8 {
+    fBoxHighlight = 1,
+    fBitmapBorder = 2,
+    fFontLocked = 4,
+    fAspectRatio = 8,
+    fPolylineClosed = 16,
+    fShadowEnabled = 32,
+};
+
+class Writer {
+  public:
+    explicit Writer(QByteArray &out) : buf(out) {}
+    void bytes(const void *p, qsizetype n) { buf.append(static_cast<const char *>(p), n); }
+    void u8(quint8 v) { buf.append(char(v)); }
+    void u32(quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        bytes(b, 4);
+    }
+    void i32(qint32 v) { u32(quint32(v)); }
+    void f64(double v) {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        char b[8];
+        qToLittleEndian(bits, b);
+        bytes(b, 8);
+    }
+    void str(const QString &s) {
+        u32(quint32(s.size()));
+        const qsizetype at = buf.size();
+        buf.resize(at + s.size() * 2);
+        char *p = buf.data() + at;
+        for (QChar c : s) {
+            qToLittleEndian(c.unicode(), p);
+            p += 2;
+        }
+    }
+    void patchU32(qsizetype at, quint32 v) { qToLittleEndian(v, buf.data() + at); }
+    qsizetype size() const { return buf.size(); }
+
+  private:
+    QByteArray &buf;
+};
+
+class Reader {
+  public:
+    Reader(const char *data, qsizetype size) : p(data), end(data + size) {}
+    qsizetype left() const { return end - p; }
+    bool ok() const { return good; }
+    // Marks the reader failed; every later read gives zeros.
+    bool fail() { return good = false; }
+
+    bool need(qsizetype n) {
+        if (!good || n < 0 || left() < n)
+            return fail();
+        return true;
+    }
+    quint8 u8() {
+        if (!need(1))
+            return 0;
+        return quint8(*p++);
+    }
+    quint32 u32() {
+        if (!need(4))
+            return 0;
+        const quint32 v = qFromLittleEndian<quint32>(p);
+        p += 4;
+        return v;
+    }
+    qint32 i32() { return qint32(u32()); }
+    double f64() {
+        if (!need(8))
+            return 0;
+        const quint64 bits = qFromLittleEndian<quint64>(p);
+        p += 8;
+        double v;
+        std::memcpy(&v, &bits, 8);
+        if (!std::isfinite(v))
+            fail();
+        return v;
+    }
+    QString str() {
+        const quint32 n = u32();
+        if (!need(qsizetype(n) * 2))
+            return QString();
+        QString s(qsizetype(n), Qt::Uninitialized);
+        QChar *d = s.data();
+        for (quint32 i = 0; i < n; ++i, p += 2)
+            d[i] = QChar(qFromLittleEndian<quint16>(p));
+        return s;
+    }
+    QByteArray block(quint32 n) {
+        if (!need(qsizetype(n)))
+            return QByteArray();
+        QByteArray b(p, qsizetype(n));
+        p += n;
+        return b;
+    }
+    const char *pos() const { return p; }
+    void skipTo(const char *q) { p = q; }
+
+    // Range checks that fail the reader.
+    qint32 ranged(qint32 v, qint32 lo, qint32 hi) {
+        if (v < lo || v > hi)
+            fail();
+        return v;
+    }
+
+  private:
+    const char *p;
+    const char *end;
+    bool good = true;
+};
+
+void writeObject(Writer &w, const VectObject &o) {
+    w.u8(o.kind);
+    w.i32(o.left);
+    w.i32(o.top);
+    w.i32(o.width);
+    w.i32(o.height);
+    w.u32(o.penColor);
+    w.u8(o.penStyle);
+    w.i32(o.penWidth);
+    w.u32(o.brushColor);
+    w.u8(o.brushStyle);
+    w.i32(o.transparency);
+    w.u8(o.beginShape);
+    w.u8(o.endShape);
+    w.i32(o.shapeWidth);
+    w.i32(o.shapeHeight);
+    w.u8(o.labelPosition);
+    w.u32(o.labelBrushColor);
+    w.u8(o.labelBrushStyle);
+    quint8 flags = 0;
+    if (o.boxHighlight)
+        flags |= fBoxHighlight;
+    if (o.bitmapBorder)
+        flags |= fBitmapBorder;
+    if (o.fontLocked)
+        flags |= fFontLocked;
+    if (o.aspectRatio)
+        flags |= fAspectRatio;
+    if (o.polylineClosed)
+        flags |= fPolylineClosed;
+    if (o.softShadow.enabled)
+        flags |= fShadowEnabled;
+    w.u8(flags);
+    w.i32(o.fontHeight);
+    w.i32(o.fontAngle);
+    w.u8(o.fontStyles);
+    w.f64(o.softShadow.radius);
+    w.i32(o.softShadow.offsetX);
+    w.i32(o.softShadow.offsetY);
+    w.u8(o.style);
+    w.str(o.fontName.left(VectObject::MaxFontNameLength));
+    w.str(o.text);
+    w.u32(quint32(o.points.size()));
+    for (const QPointF &pt : o.points) {
+        w.f64(pt.x());
+        w.f64(pt.y());
+    }
+    if (o.bitmap.isNull()) {
+        w.u32(0);
+        w.u32(0);
+    } else {
+        const QByteArray png =
+            o.bitmapEncoded.isEmpty() ? VectObjectStream::encodePicture(o.bitmap) : o.bitmapEncoded;
+        w.u32(quint32(o.bitmap.format()));
+        w.u32(quint32(png.size()));
+        w.bytes(png.constData(), png.size());
+    }
+}
+
+bool readObject(Reader &r, VectObject &o) {
+    o.kind = VectKind(r.u8());
+    o.left = r.ranged(r.i32(), -MaxCoord, MaxCoord);
+    o.top = r.ranged(r.i32(), -MaxCoord, MaxCoord);
+    o.width = r.ranged(r.i32(), -MaxCoord, MaxCoord);
+    o.height = r.ranged(r.i32(), -MaxCoord, MaxCoord);
+    o.penColor = r.u32();
+    o.penStyle = r.u8();
+    o.penWidth = r.ranged(r.i32(), -MaxSize, MaxSize);
+    o.brushColor = r.u32();
+    o.brushStyle = r.u8();
+    o.transparency = r.ranged(r.i32(), 0, 255);
+    o.beginShape = r.u8();
+    o.endShape = r.u8();
+    o.shapeWidth = r.ranged(r.i32(), -MaxSize, MaxSize);
+    o.shapeHeight = r.ranged(r.i32(), -MaxSize, MaxSize);
+    o.labelPosition = r.u8();
+    o.labelBrushColor = r.u32();
+    o.labelBrushStyle = r.u8();
+    const quint8 flags = r.u8();
+    o.boxHighlight = flags & fBoxHighlight;
+    o.bitmapBorder = flags & fBitmapBorder;
+    o.fontLocked = flags & fFontLocked;
+    o.aspectRatio = flags & fAspectRatio;
+    o.polylineClosed = flags & fPolylineClosed;
+    o.softShadow.enabled = flags & fShadowEnabled;
+    o.fontHeight = r.ranged(r.i32(), -MaxSize, MaxSize);
+    o.fontAngle = r.i32();
+    o.fontStyles = r.u8();
+    o.softShadow.radius = r.f64();
+    if (o.softShadow.radius < 0 || o.softShadow.radius > MaxShadowRadius)
+        r.fail();
+    o.softShadow.offsetX = r.ranged(r.i32(), -MaxCoord, MaxCoord);
+    o.softShadow.offsetY = r.ranged(r.i32(), -MaxCoord, MaxCoord);
+    o.style = r.u8();
+    o.fontName = r.str().left(VectObject::MaxFontNameLength);
+    o.text = r.str();
+
+    const quint32 nPoints = r.u32();
+    if (!r.need(qsizetype(nPoints) * 16))
+        return false;
+    o.points.clear();
+    o.points.reserve(qsizetype(nPoints));
+    for (quint32 i = 0; i < nPoints; ++i) {
+        const double x = r.f64();
+        const double y = r.f64();
+        if (std::abs(x) > MaxFraction || std::abs(y) > MaxFraction)
+            return r.fail();
+        o.points.append(QPointF(x, y));
+    }
+
+    const quint32 format = r.u32();
+    const quint32 pngSize = r.u32();
+    if (!r.ok())
+        return false;
+    o.bitmap = QImage();
+    o.bitmapEncoded.clear();
+    if (pngSize > 0) {
+        if (format == QImage::Format_Invalid || format >= QImage::NImageFormats)
+            return r.fail();
+        const QByteArray png = r.block(pngSize);
+        if (!r.ok() || !VectObjectStream::decodePicture(png, &o.bitmap))
+            return r.fail();
+        if (o.bitmap.format() != QImage::Format(format)) {
+            QImage converted = o.bitmap.convertToFormat(QImage::Format(format));
+            if (converted.isNull())
+                return r.fail();
+            o.bitmap = std::move(converted);
+        }
+        o.bitmapEncoded = png;
+    }
+    return r.ok();
+}
+
+} // namespace
+
+QByteArray VectObjectStream::write(const std::vector<const VectObject *> &objects) {
+    qsizetype estimate = HeaderSize;
+    for (const VectObject *o : objects)
+        estimate +=
+            160 + (o->fontName.size() + o->text.size()) * 2 + o->points.size() * 16 + o->bitmapEncoded.size();
+    QByteArray out;
+    out.reserve(estimate);
+    Writer w(out);
+    w.bytes(Magic, 3);
+    w.u8(FormatMajor);
+    w.u8(FormatMinor);
+    w.u32(quint32(objects.size()));
+    for (const VectObject *o : objects) {
+        const qsizetype lengthAt = w.size();
+        w.u32(0);
+        writeObject(w, *o);
+        w.patchU32(lengthAt, quint32(w.size() - lengthAt - 4));
+    }
+    return out;
+}
+
+bool VectObjectStream::read(const char *data, qsizetype size, std::vector<VectObject> *objects) {
+    objects->clear();
+    Reader r(data, size);
+    if (size < HeaderSize || std::memcmp(data, Magic, 3) != 0)
+        return false;
+    r.skipTo(data + 3);
+    if (r.u8() != FormatMajor)
+        return false;
+    r.u8(); // minor: later minors only append fields to records
+    const quint32 count = r.u32();
+    // Every record takes at least its length field and the fixed fields; a count that the
+    // bytes left cannot hold is corrupt, and checking it first bounds the reservation.
+    if (qsizetype(count) > r.left() / (4 + MinRecordFields))
+        return false;
+    std::vector<VectObject> out;
+    out.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 length = r.u32();
+        if (!r.need(qsizetype(length)))
+            return false;
+        const char *recordEnd = r.pos() + length;
+        Reader rec(r.pos(), length);
+        VectObject o;
+        if (!readObject(rec, o))
+            return false;
+        out.push_back(std::move(o));
+        r.skipTo(recordEnd);
+    }
+    *objects = std::move(out);
+    return true;
+}
+
+QByteArray VectObjectStream::encodePicture(const QImage &image) {
+    if (image.isNull())
+        return QByteArray();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Pictures are stored after every edit; a light compression level costs a fraction
+    // of the default one for nearly the same size.
+    writer.setCompression(1);
+    if (!writer.write(image))
+        return QByteArray();
+    return png;
+}
+
+bool VectObjectStream::decodePicture(const QByteArray &png, QImage *image) {
+    *image = QImage();
+    if (png.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        return false;
+    // Deflate packs at most about 1032 bytes into one, and a pixel takes at least one bit:
+    // a header promising more pixels than that is a lie that would only cost memory.
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > 8 * (1100 * qint64(png.size()) + 65536))
+        return false;
+    return reader.read(image) && !image->isNull();
+}
