@@ -1,23 +1,905 @@
 #include "vectrender.h"
 
+#include "vectshadow.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
+
+// Geometry conventions: object coordinates name pixels. Strokes are laid through pixel
+// centres (x + 0.5), so a 1-pixel outline of a box covers exactly the pixels Left to
+// Left + Width - 1, and odd pen widths stay sharp. Hit distances work on the pixel
+// numbers themselves.
+//
+// End caps: "arrow out" puts the tip on the line's end, pointing away from the line;
+// "arrow in" puts the tip on the line's end too, but the head lies beyond the end and
+// points back onto the line. ShapeWidth is the head's width across the line,
+// ShapeHeight its length along it.
+//
+// Text boxes and line labels turn by FontAngle (tenths of a degree, counter-clockwise)
+// about their own centre.
 
 namespace {
 
-QRectF boxOf(const VectObject &o) {
-    return QRectF(o.left + 0.5, o.top + 0.5, o.width, o.height).normalized();
+constexpr double CoordLimit = 4.0e6; // keeps odd coordinates inside what the rasteriser handles
+constexpr int MaxPenWidth = 1000;
+constexpr double AaMargin = 2.0;
+constexpr double ShadowDarkness = 0.5;
+
+double clampCoord(double v) {
+    return std::clamp(v, -CoordLimit, CoordLimit);
 }
 
-QPen penOf(const VectObject &o) {
-    if (o.penStyle == psClear)
+double penWidthOf(const VectObject &o) {
+    return double(std::clamp(o.penWidth, 1, MaxPenWidth));
+}
+
+bool hasPen(const VectObject &o) {
+    return o.penStyle != psClear;
+}
+
+Qt::PenStyle qtPenStyle(quint8 s) {
+    switch (s) {
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    case psClear:
         return Qt::NoPen;
-    QPen pen(swToQColor(o.penColor), std::max(1, o.penWidth));
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+QPen makePen(const VectObject &o, double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join,
+             bool forceSolid = false) {
+    if (!hasPen(o))
+        return QPen(Qt::NoPen);
+    const Qt::PenStyle style = forceSolid ? Qt::SolidLine : qtPenStyle(o.penStyle);
+    // Dashes with round ends would close their own gaps.
+    QPen pen(QBrush(swToQColor(o.penColor)), width, style, style == Qt::SolidLine ? cap : Qt::FlatCap, join);
+    pen.setMiterLimit(2.0);
     return pen;
 }
+
+// Hatches drawn from small tiles: lines 2 pixels apart from the next are too faint on a
+// projector, so the tiles are a little coarser than the platform's own patterns.
+QImage hatchTile(quint8 style, QRgb color) {
+    constexpr int S = 10;
+    QImage tile(S, S, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter tp(&tile);
+    tp.setPen(Qt::NoPen);
+    tp.setBrush(QColor::fromRgba(color));
+    const bool h = style == bsHorizontal || style == bsCross;
+    const bool v = style == bsVertical || style == bsCross;
+    const bool f = style == bsFDiagonal || style == bsDiagCross;
+    const bool b = style == bsBDiagonal || style == bsDiagCross;
+    if (h)
+        tp.drawRect(0, S / 2 - 1, S, 2);
+    if (v)
+        tp.drawRect(S / 2 - 1, 0, 2, S);
+    tp.setRenderHint(QPainter::Antialiasing);
+    tp.setPen(QPen(QColor::fromRgba(color), 1.5, Qt::SolidLine, Qt::FlatCap));
+    // Copies one tile to either side keep the diagonals seamless across tile edges.
+    for (int k = -1; k <= 1; ++k) {
+        if (f)
+            tp.drawLine(QPointF(k * S - 1, -1), QPointF(k * S + S + 1, S + 1));
+        if (b)
+            tp.drawLine(QPointF(k * S - 1, S + 1), QPointF(k * S + S + 1, -1));
+    }
+    tp.end();
+    return tile;
+}
+
+QBrush makeBrush(SwColor color, quint8 style) {
+    if (style == bsClear)
+        return QBrush(Qt::NoBrush);
+    const QColor c = swToQColor(color);
+    if (style > bsDiagCross || style == bsSolid)
+        return QBrush(c);
+    thread_local QHash<quint64, QImage> tiles;
+    const quint64 key = (quint64(style) << 32) | c.rgba();
+    auto it = tiles.constFind(key);
+    if (it == tiles.constEnd()) {
+        if (tiles.size() > 256)
+            tiles.clear();
+        it = tiles.insert(key, hatchTile(style, c.rgba()));
+    }
+    return QBrush(*it);
+}
+
+int fontPixelSize(const VectObject &o) {
+    const int h = o.fontHeight == 0 ? 30 : std::abs(o.fontHeight == INT_MIN ? 1000 : o.fontHeight);
+    return std::clamp(h, 4, 1000);
+}
+
+QFont objectFont(const VectObject &o) {
+    QFont f(o.fontName.left(31));
+    f.setPixelSize(fontPixelSize(o));
+    f.setBold(o.fontStyles & fsBold);
+    f.setItalic(o.fontStyles & fsItalic);
+    f.setUnderline(o.fontStyles & fsUnderline);
+    f.setStrikeOut(o.fontStyles & fsStrikeout);
+    return f;
+}
+
+QFont rulerFont() {
+    QFont f;
+    f.setPixelSize(15);
+    f.setBold(true);
+    return f;
+}
+
+bool fontsUsable() {
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// Size of laid-out text (no wrapping); estimated when no font database is available.
+QSizeF textSize(const QFont &f, const QString &text) {
+    if (!fontsUsable()) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int longest = 0;
+        for (const QString &l : lines)
+            longest = std::max(longest, int(l.size()));
+        return QSizeF(longest * f.pixelSize() * 0.6, lines.size() * f.pixelSize() * 1.25);
+    }
+    const QFontMetricsF fm(f);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+    return QSizeF(r.width(), std::max(r.height(), fm.height()));
+}
+
+// Where laid-out text lands inside `rect`, overflow included, with room for italic
+// overhang and hinting.
+QRectF textExtent(const QFont &f, const QRectF &rect, int flags, const QString &text) {
+    QRectF r;
+    if (fontsUsable()) {
+        r = QFontMetricsF(f).boundingRect(rect, flags, text);
+    } else {
+        const QSizeF s = textSize(f, text);
+        r = QRectF(rect.topLeft(), s);
+    }
+    const double m = f.pixelSize() * 0.3 + 2.0;
+    return r.united(rect).adjusted(-m, -m, m, m);
+}
+
+// ---- geometry shared by drawing, bounds and hit tests --------------------------------
+
+QPointF pixelPoint(double x, double y) {
+    return QPointF(clampCoord(x) + 0.5, clampCoord(y) + 0.5);
+}
+
+QPointF lineStart(const VectObject &o) {
+    return pixelPoint(o.left, o.top);
+}
+
+QPointF lineEnd(const VectObject &o) {
+    return pixelPoint(double(o.left) + o.width, double(o.top) + o.height);
+}
+
+// The box through the centres of its edge pixels.
+QRectF centreRect(const VectObject &o) {
+    double x0 = clampCoord(o.left), x1 = clampCoord(double(o.left) + o.width);
+    double y0 = clampCoord(o.top), y1 = clampCoord(double(o.top) + o.height);
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (y1 < y0)
+        std::swap(y0, y1);
+    return QRectF(x0 + 0.5, y0 + 0.5, std::max(0.0, x1 - x0 - 1), std::max(0.0, y1 - y0 - 1));
+}
+
+// The pixels the box covers.
+QRectF areaRect(const VectObject &o) {
+    const QRectF c = centreRect(o);
+    return c.adjusted(-0.5, -0.5, 0.5, 0.5);
+}
+
+QVector<QPointF> absolutePoints(const VectObject &o) {
+    QVector<QPointF> pts;
+    pts.reserve(o.points.size());
+    for (const QPointF &p : o.points) {
+        const double x = std::isfinite(p.x()) ? p.x() : 0.0;
+        const double y = std::isfinite(p.y()) ? p.y() : 0.0;
+        pts.append(pixelPoint(o.left + x, o.top + y));
+    }
+    return pts;
+}
+
+bool hasArrows(const VectObject &o) {
+    // Only the kinds whose panel offers end caps draw them: others keep what the
+    // new-object defaults carried over from the last line.
+    return (o.kind == vkLine || o.kind == vkLineLabel) &&
+           (o.beginShape == esArrowIn || o.beginShape == esArrowOut || o.endShape == esArrowIn ||
+            o.endShape == esArrowOut);
+}
+
+struct LineGeom {
+    QPointF from, to;   // the stroke, shortened under "arrow out" heads
+    QPolygonF heads[2]; // begin, end (empty when none)
+    double headPen = 0;
+};
+
+QPolygonF arrowHead(const VectObject &o, const QPointF &tip, const QPointF &outward, quint8 shape,
+                    QPointF *strokeEnd) {
+    *strokeEnd = tip;
+    if (shape != esArrowIn && shape != esArrowOut)
+        return QPolygonF();
+    const double len = std::clamp(double(o.shapeHeight), 0.0, 2000.0);
+    const double half = std::clamp(double(o.shapeWidth), 0.0, 2000.0) / 2.0;
+    if (len <= 0 || half <= 0)
+        return QPolygonF();
+    const QPointF normal(-outward.y(), outward.x());
+    const QPointF base = shape == esArrowOut ? tip - outward * len : tip + outward * len;
+    // The stroke ends just inside an outward head, so a wide pen does not blunt its tip.
+    if (shape == esArrowOut)
+        *strokeEnd = base + outward * std::min(1.0, len);
+    return QPolygonF({tip, base + normal * half, base - normal * half, tip});
+}
+
+LineGeom lineGeom(const VectObject &o) {
+    LineGeom g;
+    g.from = lineStart(o);
+    g.to = lineEnd(o);
+    if (!hasArrows(o))
+        return g;
+    const QPointF d = g.to - g.from;
+    const double len = std::hypot(d.x(), d.y());
+    if (len <= 0)
+        return g;
+    const QPointF u = d / len;
+    QPointF a, b;
+    g.heads[0] = arrowHead(o, g.from, -u, o.beginShape, &a);
+    g.heads[1] = arrowHead(o, g.to, u, o.endShape, &b);
+    g.from = a;
+    g.to = b;
+    g.headPen = std::min(penWidthOf(o), 2.0);
+    return g;
+}
+
+QRectF lineGeomBounds(const VectObject &o, const LineGeom &g) {
+    QRectF r = QRectF(g.from, g.to).normalized();
+    r = r.united(QRectF(lineStart(o), lineEnd(o)).normalized());
+    const double m = hasPen(o) ? penWidthOf(o) / 2.0 : 0.0;
+    r.adjust(-m, -m, m, m);
+    for (const QPolygonF &h : g.heads) {
+        if (h.isEmpty())
+            continue;
+        // A mitred tip reaches out by up to the miter limit times half the pen.
+        const double hm = g.headPen * 1.5;
+        r = r.united(h.boundingRect().adjusted(-hm, -hm, hm, hm));
+    }
+    return r;
+}
+
+// Text boxes and line labels turn about their centre.
+QTransform rotationAbout(const QPointF &c, int tenths) {
+    if (tenths % 3600 == 0)
+        return QTransform();
+    QTransform t;
+    t.translate(c.x(), c.y());
+    t.rotate(-tenths / 10.0);
+    t.translate(-c.x(), -c.y());
+    return t;
+}
+
+struct TextGeom {
+    QRectF box;      // outline through edge-pixel centres
+    QRectF textRect; // where the text is laid out
+    int flags = 0;
+    QTransform turn; // identity for memos
+    QFont font;
+};
+
+TextGeom textGeom(const VectObject &o) {
+    TextGeom g;
+    g.box = centreRect(o);
+    const double pad = (hasPen(o) ? penWidthOf(o) / 2.0 : 0.0) + 4.0;
+    g.textRect = g.box.adjusted(pad, pad, -pad, -pad);
+    if (g.textRect.width() < 0)
+        g.textRect.setWidth(0);
+    if (g.textRect.height() < 0)
+        g.textRect.setHeight(0);
+    g.font = objectFont(o);
+    if (o.kind == vkMemo) {
+        g.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    } else {
+        g.flags = Qt::AlignLeft | Qt::AlignVCenter;
+        g.turn = rotationAbout(g.box.center(), o.fontAngle);
+    }
+    return g;
+}
+
+QRectF textGeomBounds(const VectObject &o, const TextGeom &g) {
+    const double m = hasPen(o) ? penWidthOf(o) : 0.0;
+    QRectF r = g.box.adjusted(-m, -m, m, m);
+    if (!o.text.isEmpty())
+        r = r.united(textExtent(g.font, g.textRect, g.flags, o.text));
+    return g.turn.mapRect(r);
+}
+
+struct LabelGeom {
+    QRectF rect; // unrotated, centred on the line's end
+    QTransform turn;
+    QFont font;
+    double outline = 0;
+};
+
+LabelGeom labelGeom(const VectObject &o) {
+    LabelGeom g;
+    g.font = objectFont(o);
+    const double px = g.font.pixelSize();
+    const QSizeF ts = textSize(g.font, o.text);
+    const double padX = std::max(4.0, px * 0.35), padY = std::max(2.0, px * 0.15);
+    const double h = ts.height() + 2 * padY;
+    const double w = std::max(ts.width() + 2 * padX, h);
+    const QPointF c = o.labelPosition == 1 ? lineEnd(o) : lineStart(o);
+    g.rect = QRectF(c.x() - w / 2, c.y() - h / 2, w, h);
+    g.turn = rotationAbout(c, o.fontAngle);
+    g.outline = hasPen(o) ? std::min(penWidthOf(o), 3.0) : 0.0;
+    return g;
+}
+
+QRectF labelGeomBounds(const LabelGeom &g) {
+    const double m = g.outline + g.font.pixelSize() * 0.3 + 2;
+    return g.turn.mapRect(g.rect.adjusted(-m, -m, m, m));
+}
+
+struct RulerGeom {
+    QPointF a, b;
+    std::vector<QLineF> ticks;
+    double tickPen = 1;
+    QString label;
+    QRectF labelRect; // centred on the origin, in the label's own frame
+    QTransform labelTurn;
+    double reach = 0; // farthest the ticks and the label get from the line
+};
+
+RulerGeom rulerGeom(const VectObject &o, const VectRenderContext &ctx) {
+    RulerGeom g;
+    g.a = lineStart(o);
+    g.b = lineEnd(o);
+    const double ppmm =
+        ctx.pixelsPerMm > 0.01 && std::isfinite(ctx.pixelsPerMm) ? ctx.pixelsPerMm : 96.0 / 25.4;
+    const QPointF d = g.b - g.a;
+    const double len = std::hypot(d.x(), d.y());
+    const double mm = len / ppmm;
+    g.label = QStringLiteral("%1 mm").arg(qRound64(mm));
+    const double pw = penWidthOf(o);
+    g.tickPen = std::clamp(pw * 0.5, 1.0, 2.0);
+
+    // Ticks hang on the lower side of the line (the right side for a vertical one);
+    // the readout sits on the other side.
+    QPointF u = len > 0 ? d / len : QPointF(1, 0);
+    QPointF n(-u.y(), u.x());
+    if (n.y() < 0 || (n.y() == 0 && n.x() < 0))
+        n = -n;
+    const double minorLen = 6, midLen = 10, majorLen = 15;
+    const double off = pw / 2.0;
+    if (len > 0) {
+        double step = 1;
+        for (double s : {1.0, 2.0, 5.0, 10.0, 50.0, 100.0, 500.0, 1000.0}) {
+            step = s;
+            if (s * ppmm >= 4.0 && mm / s <= 4000)
+                break;
+        }
+        const long count = long(std::floor(mm / step + 1e-9));
+        g.ticks.reserve(size_t(count) + 2);
+        for (long i = 0; i <= count; ++i) {
+            const double at = i * step;
+            const long whole = std::lround(at);
+            const double l = whole % 10 == 0 ? majorLen : whole % 5 == 0 ? midLen : minorLen;
+            const QPointF p = g.a + u * (at * ppmm) + n * off;
+            g.ticks.emplace_back(p, p + n * l);
+        }
+        const QPointF e = g.b + n * off;
+        g.ticks.emplace_back(e, e + n * majorLen);
+    }
+    g.reach = off + majorLen + g.tickPen;
+
+    // The readout follows the line but never reads upside down.
+    double deg = qRadiansToDegrees(std::atan2(d.y(), d.x()));
+    if (deg > 90)
+        deg -= 180;
+    else if (deg <= -90)
+        deg += 180;
+    const QSizeF ts = textSize(rulerFont(), g.label);
+    const double w = ts.width() + 12, h = ts.height() + 4;
+    g.labelRect = QRectF(-w / 2, -h / 2, w, h);
+    const QPointF mid = (g.a + g.b) / 2 - n * (off + 4 + h / 2);
+    g.labelTurn.translate(mid.x(), mid.y());
+    g.labelTurn.rotate(deg);
+    g.reach = std::max(g.reach, off + 4 + h + 2);
+    return g;
+}
+
+QRectF rulerGeomBounds(const RulerGeom &g) {
+    QRectF r = QRectF(g.a, g.b).normalized();
+    const double m = g.reach + AaMargin;
+    r.adjust(-m, -m, m, m);
+    return r.united(g.labelTurn.mapRect(g.labelRect.adjusted(-2, -2, 2, 2)));
+}
+
+struct AngleGeom {
+    QVector<QPointF> pts; // the arms' end points and vertex, or fewer when incomplete
+    bool complete = false;
+    QRectF arcRect;
+    double startDeg = 0, spanDeg = 0; // QPainter's convention: counter-clockwise, y up
+    bool right = false;
+    QPolygonF rightMark;
+    QString label;
+    QRectF labelRect;
+    QFont font;
+};
+
+AngleGeom angleGeom(const VectObject &o) {
+    AngleGeom g;
+    g.pts = absolutePoints(o);
+    if (g.pts.size() > 3)
+        g.pts.resize(3);
+    g.font = objectFont(o);
+    if (g.pts.size() < 3)
+        return g;
+    const QPointF v = g.pts[1];
+    const QPointF d0 = g.pts[0] - v, d2 = g.pts[2] - v;
+    const double l0 = std::hypot(d0.x(), d0.y()), l2 = std::hypot(d2.x(), d2.y());
+    if (l0 <= 0 || l2 <= 0)
+        return g;
+    g.complete = true;
+    const double a0 = std::atan2(-d0.y(), d0.x()), a2 = std::atan2(-d2.y(), d2.x());
+    double span = qRadiansToDegrees(a2 - a0);
+    while (span > 180)
+        span -= 360;
+    while (span <= -180)
+        span += 360;
+    const long shown = std::lround(std::abs(span));
+    g.label = QString::number(shown) + QChar(0x00B0);
+    g.right = shown == 90;
+    const double r = std::clamp(std::min(l0, l2) * 0.35, 10.0, 60.0);
+    g.arcRect = QRectF(v.x() - r, v.y() - r, 2 * r, 2 * r);
+    g.startDeg = qRadiansToDegrees(a0);
+    g.spanDeg = span;
+    const QPointF u0 = d0 / l0, u2 = d2 / l2;
+    if (g.right) {
+        const double s = r * 0.6;
+        g.rightMark = QPolygonF({v + u0 * s, v + (u0 + u2) * s, v + u2 * s});
+    }
+    // The readout sits on the bisector, just beyond the arc.
+    QPointF bis = u0 + u2;
+    const double bl = std::hypot(bis.x(), bis.y());
+    bis = bl > 1e-6 ? bis / bl : QPointF(-u0.y(), u0.x());
+    const QSizeF ts = textSize(g.font, g.label);
+    const double dist = r + 6 + std::max(ts.width(), ts.height()) / 2;
+    const QPointF c = v + bis * dist;
+    g.labelRect = QRectF(c.x() - ts.width() / 2, c.y() - ts.height() / 2, ts.width(), ts.height());
+    return g;
+}
+
+QRectF angleGeomBounds(const VectObject &o, const AngleGeom &g) {
+    if (g.pts.isEmpty())
+        return QRectF();
+    QRectF r = QPolygonF(g.pts).boundingRect();
+    const double m = (hasPen(o) ? penWidthOf(o) : 0.0) + AaMargin;
+    r.adjust(-m, -m, m, m);
+    if (g.complete) {
+        r = r.united(g.arcRect.adjusted(-m, -m, m, m));
+        const double tm = g.font.pixelSize() * 0.3 + 2;
+        r = r.united(g.labelRect.adjusted(-tm, -tm, tm, tm));
+    }
+    return r;
+}
+
+// ---- drawing of each kind ----------------------------------------------------------
+
+void drawLineKind(QPainter &p, const VectObject &o) {
+    const LineGeom g = lineGeom(o);
+    const bool capped = !g.heads[0].isEmpty() || !g.heads[1].isEmpty();
+    p.setPen(makePen(o, penWidthOf(o), capped ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(g.from, g.to);
+    if (capped) {
+        p.setPen(makePen(o, g.headPen, Qt::FlatCap, Qt::MiterJoin, true));
+        p.setBrush(makeBrush(o.brushColor, o.brushStyle));
+        for (const QPolygonF &h : g.heads)
+            if (!h.isEmpty())
+                p.drawPolygon(h);
+    }
+}
+
+void drawBox(QPainter &p, const VectObject &o) {
+    p.setPen(makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(makeBrush(o.brushColor, o.brushStyle));
+    p.drawRect(centreRect(o));
+}
+
+void drawHighlightBox(QPainter &p, const VectObject &o) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPaintEngine *engine = p.paintEngine();
+    if (engine && engine->hasFeature(QPaintEngine::RasterOpModes))
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    else // devices without raster operations get the nearest look: a multiplied tint
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.fillRect(areaRect(o), swToQColor(o.brushColor));
+    p.restore();
+    if (hasPen(o)) {
+        p.setPen(makePen(o, 1.0, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(centreRect(o));
+    }
+}
+
+void drawEllipse(QPainter &p, const VectObject &o) {
+    p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(makeBrush(o.brushColor, o.brushStyle));
+    p.drawEllipse(centreRect(o));
+}
+
+void drawPicture(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
+    const QRectF area = areaRect(o);
+    if (!o.bitmap.isNull() && area.width() > 0 && area.height() > 0) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, ctx.antiAlias);
+        p.drawImage(area, o.bitmap);
+        p.restore();
+    } else if (o.bitmap.isNull()) {
+        // A picture that could not be loaded still shows where it is.
+        QPen pen(QColor(128, 128, 128), 1, Qt::DashLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(centreRect(o));
+    }
+    if (o.bitmapBorder && hasPen(o)) {
+        p.setPen(makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(centreRect(o));
+    }
+}
+
+void drawTextKind(QPainter &p, const VectObject &o) {
+    const TextGeom g = textGeom(o);
+    p.save();
+    p.setTransform(g.turn, true);
+    p.setPen(makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(makeBrush(o.brushColor, o.brushStyle));
+    if (hasPen(o) || o.brushStyle != bsClear)
+        p.drawRect(g.box);
+    if (!o.text.isEmpty()) {
+        // The text keeps the pen colour even when the outline is switched off.
+        p.setPen(swToQColor(o.penColor));
+        p.setFont(g.font);
+        p.drawText(g.textRect, g.flags, o.text);
+    }
+    p.restore();
+}
+
+void drawRuler(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
+    const RulerGeom g = rulerGeom(o, ctx);
+    const QColor color = swToQColor(o.penColor);
+    if (hasPen(o)) {
+        p.setPen(makePen(o, penWidthOf(o), Qt::FlatCap, Qt::MiterJoin));
+        p.drawLine(g.a, g.b);
+        p.setPen(QPen(color, g.tickPen, Qt::SolidLine, Qt::FlatCap));
+        p.drawLines(g.ticks.data(), int(g.ticks.size()));
+    }
+    p.save();
+    p.setTransform(g.labelTurn, true);
+    p.setPen(QPen(color, 1));
+    p.setBrush(QColor(255, 255, 255, 230));
+    const double radius = g.labelRect.height() / 2;
+    p.drawRoundedRect(g.labelRect, radius, radius);
+    p.setFont(rulerFont());
+    p.drawText(g.labelRect, Qt::AlignCenter, g.label);
+    p.restore();
+}
+
+void drawPolyline(QPainter &p, const VectObject &o) {
+    const QVector<QPointF> pts = absolutePoints(o);
+    if (pts.isEmpty())
+        return;
+    if (pts.size() == 1) {
+        p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin, true));
+        p.drawPoint(pts.first());
+        return;
+    }
+    if (o.polylineClosed) {
+        p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::MiterJoin));
+        p.setBrush(makeBrush(o.brushColor, o.brushStyle));
+        p.drawPolygon(pts.constData(), int(pts.size()));
+    } else {
+        p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(pts.constData(), int(pts.size()));
+    }
+}
+
+void drawAngle(QPainter &p, const VectObject &o) {
+    const AngleGeom g = angleGeom(o);
+    if (g.pts.size() < 2)
+        return;
+    const QColor color = swToQColor(o.penColor);
+    p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(g.pts.constData(), int(g.pts.size()));
+    if (!g.complete)
+        return;
+    const double arcPen = std::clamp(penWidthOf(o) * 0.6, 1.0, 3.0);
+    QColor shade = color;
+    shade.setAlpha(48);
+    p.setPen(hasPen(o) ? QPen(color, arcPen, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin) : QPen(Qt::NoPen));
+    if (g.right) {
+        QPolygonF square = g.rightMark;
+        square.prepend(g.pts[1]);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade);
+        p.drawPolygon(square);
+        p.setPen(hasPen(o) ? QPen(color, arcPen, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)
+                           : QPen(Qt::NoPen));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(g.rightMark);
+    } else {
+        const int start = qRound(g.startDeg * 16), span = qRound(g.spanDeg * 16);
+        const QPen arcLine = p.pen();
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade);
+        p.drawPie(g.arcRect, start, span);
+        p.setPen(arcLine);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(g.arcRect, start, span);
+    }
+    p.setPen(color);
+    p.setFont(g.font);
+    p.drawText(g.labelRect, Qt::AlignCenter | Qt::TextDontClip, g.label);
+}
+
+void drawLineLabel(QPainter &p, const VectObject &o) {
+    drawLineKind(p, o);
+    const LabelGeom g = labelGeom(o);
+    p.save();
+    p.setTransform(g.turn, true);
+    p.setPen(g.outline > 0
+                 ? QPen(swToQColor(o.penColor), g.outline, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                 : QPen(Qt::NoPen));
+    p.setBrush(makeBrush(o.labelBrushColor, o.labelBrushStyle));
+    const double radius = std::min(6.0, g.rect.height() / 4);
+    p.drawRoundedRect(g.rect, radius, radius);
+    if (!o.text.isEmpty()) {
+        p.setPen(swToQColor(o.penColor));
+        p.setFont(g.font);
+        p.drawText(g.rect, Qt::AlignCenter, o.text);
+    }
+    p.restore();
+}
+
+// Everything but the shadow, with the painter's current settings.
+void drawBody(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
+    switch (o.kind) {
+    case vkLine:
+        drawLineKind(p, o);
+        break;
+    case vkBox:
+        drawBox(p, o);
+        break;
+    case vkEllipse:
+        drawEllipse(p, o);
+        break;
+    case vkPicture:
+        drawPicture(p, o, ctx);
+        break;
+    case vkText:
+    case vkMemo:
+        drawTextKind(p, o);
+        break;
+    case vkRuler:
+        drawRuler(p, o, ctx);
+        break;
+    case vkPolyline:
+        drawPolyline(p, o);
+        break;
+    case vkAngle:
+        drawAngle(p, o);
+        break;
+    case vkLineLabel:
+        drawLineLabel(p, o);
+        break;
+    default:
+        break;
+    }
+}
+
+QRectF bodyBounds(const VectObject &o, const VectRenderContext &ctx) {
+    const double pm = hasPen(o) ? penWidthOf(o) : 0.0;
+    QRectF r;
+    switch (o.kind) {
+    case vkLine:
+        r = lineGeomBounds(o, lineGeom(o));
+        break;
+    case vkBox:
+    case vkEllipse:
+        r = centreRect(o).adjusted(-pm, -pm, pm, pm);
+        if (o.kind == vkBox && o.boxHighlight)
+            r = r.united(areaRect(o));
+        break;
+    case vkPicture:
+        r = areaRect(o);
+        if (o.bitmapBorder)
+            r = r.adjusted(-pm, -pm, pm, pm);
+        break;
+    case vkText:
+    case vkMemo:
+        r = textGeomBounds(o, textGeom(o));
+        break;
+    case vkRuler:
+        r = rulerGeomBounds(rulerGeom(o, ctx));
+        break;
+    case vkPolyline: {
+        const QVector<QPointF> pts = absolutePoints(o);
+        if (pts.isEmpty())
+            return QRectF();
+        // Mitred corners reach out by up to the miter limit (2) times half the pen.
+        const double m = std::max(pm, penWidthOf(o) / 2);
+        r = QPolygonF(pts).boundingRect().adjusted(-m, -m, m, m);
+        break;
+    }
+    case vkAngle:
+        r = angleGeomBounds(o, angleGeom(o));
+        break;
+    case vkLineLabel:
+        r = lineGeomBounds(o, lineGeom(o)).united(labelGeomBounds(labelGeom(o)));
+        break;
+    default:
+        return QRectF();
+    }
+    return r.adjusted(-AaMargin, -AaMargin, AaMargin, AaMargin);
+}
+
+QRect toPixelRect(const QRectF &r) {
+    if (r.isNull() || !std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top()) ||
+        !std::isfinite(r.bottom()))
+        return QRect();
+    constexpr double L = 1 << 29;
+    const int x0 = int(std::floor(std::clamp(r.left(), -L, L)));
+    const int y0 = int(std::floor(std::clamp(r.top(), -L, L)));
+    const int x1 = int(std::ceil(std::clamp(r.right(), -L, L)));
+    const int y1 = int(std::ceil(std::clamp(r.bottom(), -L, L)));
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+QRect shadowRect(const QRect &body, const VectObject &o) {
+    const int s = vectShadowSpread(o.softShadow.radius);
+    const int dx = std::clamp(o.softShadow.offsetX, -100000, 100000);
+    const int dy = std::clamp(o.softShadow.offsetY, -100000, 100000);
+    return body.adjusted(-s, -s, s, s).translated(dx, dy);
+}
+
+// The painter's visible area in device pixels.
+QRect deviceArea(QPainter &p) {
+    const QPaintDevice *dev = p.device();
+    if (!dev)
+        return QRect();
+    QRect area(0, 0, dev->width(), dev->height());
+    if (p.hasClipping())
+        area &= p.transform().mapRect(p.clipBoundingRect()).toAlignedRect();
+    return area;
+}
+
+// Draws the object alone into a transparent picture of `devRect` (device pixels).
+QImage renderBodyOffscreen(QPainter &p, const VectObject &o, const VectRenderContext &ctx,
+                           const QRect &devRect, bool silhouetteOnly) {
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    QImage img(devRect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return img;
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter ip(&img);
+    ip.setRenderHints(p.renderHints());
+    ip.setTransform(p.transform() * QTransform::fromTranslate(-devRect.x(), -devRect.y()));
+    if (silhouetteOnly) {
+        // BoxHighlight cannot be drawn off the page; its shadow is the box's area.
+        ip.fillRect(areaRect(o), Qt::black);
+    } else {
+        drawBody(ip, o, ctx);
+    }
+    ip.end();
+    return img;
+}
+
+} // namespace
+
+void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
+    if (!(o.style & vsVisible) || o.transparency <= 0)
+        return;
+    const QRect body = toPixelRect(bodyBounds(o, ctx));
+    if (body.isEmpty())
+        return;
+    const bool shadow = o.softShadow.enabled;
+    const QRect area = deviceArea(p);
+    const QTransform &t = p.transform();
+    const QRect bodyDev = t.mapRect(QRectF(body)).toAlignedRect();
+    const QRect shadowDev = shadow ? t.mapRect(QRectF(shadowRect(body, o))).toAlignedRect() : QRect();
+    if (!area.isNull() && !area.intersects(bodyDev) && !area.intersects(shadowDev))
+        return;
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, ctx.antiAlias);
+    // Text stays smooth: jagged letters are unreadable on a projector.
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const double opacity = std::min(o.transparency, 255) / 255.0;
+    const bool highlight = o.kind == vkBox && o.boxHighlight;
+
+    if (!shadow && (opacity >= 1.0 || highlight)) {
+        if (highlight)
+            drawHighlightBox(p, o);
+        else
+            drawBody(p, o, ctx);
+        p.restore();
+        return;
+    }
+
+    // The offscreen picture covers the visible part of the object, plus what of it
+    // throws a visible shadow.
+    QRect need = area.isNull() ? bodyDev : (bodyDev & area);
+    if (shadow && !area.isNull()) {
+        const int s = shadowDev.width() - bodyDev.width();
+        const QPoint shift = shadowDev.center() - bodyDev.center();
+        need |= bodyDev & area.adjusted(-s, -s, s, s).translated(-shift);
+    }
+    need &= bodyDev;
+    if (need.isEmpty()) {
+        p.restore();
+        return;
+    }
+    const QImage img = renderBodyOffscreen(p, o, ctx, need, highlight);
+
+    p.resetTransform();
+    if (shadow && !img.isNull()) {
+        const double scale = std::sqrt(std::abs(t.determinant()));
+        const double radius =
+            std::clamp(o.softShadow.radius, 0.0, 200.0) * (std::isfinite(scale) ? scale : 1.0);
+        const QImage sh = vectBlurredShadow(img, radius * img.devicePixelRatio(), ShadowDarkness);
+        const int spread = vectShadowSpread(radius);
+        const QPointF off = t.map(QPointF(std::clamp(o.softShadow.offsetX, -100000, 100000),
+                                          std::clamp(o.softShadow.offsetY, -100000, 100000))) -
+                            t.map(QPointF(0, 0));
+        QImage shScaled = sh;
+        shScaled.setDevicePixelRatio(img.devicePixelRatio());
+        p.setOpacity(p.opacity() * opacity);
+        p.drawImage(QPointF(need.x() - spread, need.y() - spread) + off, shScaled);
+        p.setOpacity(p.opacity() / opacity);
+    }
+    if (highlight) {
+        p.setTransform(t);
+        drawHighlightBox(p, o);
+    } else if (!img.isNull()) {
+        p.setOpacity(p.opacity() * opacity);
+        p.drawImage(need.topLeft(), img);
+    }
+    p.restore();
+}
+
+QRect vectObjectPaintBounds(const VectObject &o, const VectRenderContext &ctx) {
+    const QRect body = toPixelRect(bodyBounds(o, ctx));
+    if (body.isEmpty() || !o.softShadow.enabled)
+        return body;
+    return body | shadowRect(body, o);
+}
+
+namespace {
 
 double segmentDistance(const QPointF &p, const QPointF &a, const QPointF &b) {
     const QPointF ab = b - a;
@@ -28,45 +910,98 @@ double segmentDistance(const QPointF &p, const QPointF &a, const QPointF &b) {
     return std::hypot(d.x(), d.y());
 }
 
-} // namespace
-
-void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
-    if (!(o.style & vsVisible))
-        return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, ctx.antiAlias);
-    p.setPen(penOf(o));
-    p.setBrush(o.brushStyle == bsClear ? QBrush(Qt::NoBrush) : QBrush(swToQColor(o.brushColor)));
-    const QRectF r = boxOf(o);
-    switch (o.kind) {
-    case vkBox:
-        p.drawRect(r);
-        break;
-    case vkEllipse:
-        p.drawEllipse(r);
-        break;
-    default:
-        p.drawLine(QPointF(o.left + 0.5, o.top + 0.5),
-                   QPointF(o.left + o.width + 0.5, o.top + o.height + 0.5));
-        break;
-    }
-    p.restore();
+double polylineDistance(const QPointF &p, const QVector<QPointF> &pts, bool closed) {
+    if (pts.isEmpty())
+        return std::numeric_limits<double>::infinity();
+    double best = std::hypot(p.x() - pts[0].x(), p.y() - pts[0].y());
+    for (int i = 1; i < pts.size(); ++i)
+        best = std::min(best, segmentDistance(p, pts[i - 1], pts[i]));
+    if (closed && pts.size() > 2)
+        best = std::min(best, segmentDistance(p, pts.last(), pts.first()));
+    return best;
 }
 
-QRect vectObjectPaintBounds(const VectObject &o, const VectRenderContext &) {
-    const int m = std::max(1, o.penWidth) + 2;
-    return o.normalizedRect().adjusted(-m, -m, m + 1, m + 1);
-}
-
-double vectObjectDistance(const VectObject &o, const QPointF &p) {
-    const QPointF a(o.left, o.top);
-    const QPointF b(o.left + o.width, o.top + o.height);
-    if (o.isLineLike())
-        return segmentDistance(p, a, b);
-    const QRectF r = QRectF(a, b).normalized();
-    if (r.contains(p))
-        return 0.0;
+double rectDistance(const QPointF &p, const QRectF &r) {
     const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
     const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
     return std::hypot(dx, dy);
+}
+
+// Hit tests work on pixel numbers: shift the drawing geometry back by half a pixel.
+QPointF unshift(const QPointF &p) {
+    return p - QPointF(0.5, 0.5);
+}
+
+QVector<QPointF> unshift(const QVector<QPointF> &pts) {
+    QVector<QPointF> r;
+    r.reserve(pts.size());
+    for (const QPointF &p : pts)
+        r.append(unshift(p));
+    return r;
+}
+
+double ellipseDistance(const QPointF &p, const QRectF &r) {
+    const QPointF c = r.center();
+    const double a = r.width() / 2, b = r.height() / 2;
+    if (a <= 0 || b <= 0)
+        return segmentDistance(p, r.topLeft(), r.bottomRight());
+    const double nx = (p.x() - c.x()) / a, ny = (p.y() - c.y()) / b;
+    if (nx * nx + ny * ny <= 1.0)
+        return 0.0;
+    // The outline as a fine polygon: exact to a small fraction of a pixel for any
+    // ellipse that fits on a screen.
+    constexpr int N = 180;
+    double best = std::numeric_limits<double>::infinity();
+    QPointF prev(c.x() + a, c.y());
+    for (int i = 1; i <= N; ++i) {
+        const double t = 2 * M_PI * i / N;
+        const QPointF cur(c.x() + a * std::cos(t), c.y() + b * std::sin(t));
+        best = std::min(best, segmentDistance(p, prev, cur));
+        prev = cur;
+    }
+    return best;
+}
+
+bool insidePolygon(const QPointF &p, const QVector<QPointF> &pts) {
+    return pts.size() > 2 && QPolygonF(pts).containsPoint(p, Qt::OddEvenFill);
+}
+
+} // namespace
+
+double vectObjectDistance(const VectObject &o, const QPointF &p) {
+    const QRectF box = centreRect(o).translated(-0.5, -0.5);
+    switch (o.kind) {
+    case vkLine:
+    case vkRuler:
+        return segmentDistance(p, unshift(lineStart(o)), unshift(lineEnd(o)));
+    case vkLineLabel: {
+        const double d = segmentDistance(p, unshift(lineStart(o)), unshift(lineEnd(o)));
+        const LabelGeom g = labelGeom(o);
+        const QPointF local = g.turn.inverted().map(p + QPointF(0.5, 0.5));
+        return std::min(d, rectDistance(local, g.rect));
+    }
+    case vkPolyline: {
+        const QVector<QPointF> pts = unshift(absolutePoints(o));
+        if (o.polylineClosed && insidePolygon(p, pts))
+            return 0.0;
+        return polylineDistance(p, pts, o.polylineClosed);
+    }
+    case vkAngle: {
+        QVector<QPointF> pts = unshift(absolutePoints(o));
+        if (pts.size() > 3)
+            pts.resize(3);
+        return polylineDistance(p, pts, false);
+    }
+    case vkEllipse:
+        return ellipseDistance(p, box);
+    case vkText: {
+        const QTransform turn = rotationAbout(box.center(), o.fontAngle);
+        return rectDistance(turn.inverted().map(p), box);
+    }
+    case vkBox:
+    case vkPicture:
+    case vkMemo:
+    default:
+        return rectDistance(p, box);
+    }
 }
