@@ -151,9 +151,9 @@ bool BrushEngine::start(const QPointF &pos, qreal pressure) {
 }
 
 void BrushEngine::moveTo(const QPointF &pos, qreal pressure) {
+    m_dirty = QRect();
     if (!m_running)
         return;
-    m_dirty = QRect();
     m_dabs.clear();
     if (!finitePoint(pos))
         return;
