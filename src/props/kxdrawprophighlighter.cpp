@@ -1,0 +1,5 @@
+#include "kxdrawprophighlighter.h"
+
+TkxDrawPropHighlighter::TkxDrawPropHighlighter() {
+    StrokeTransparency = 127;
+}
