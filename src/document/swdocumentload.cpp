@@ -72,14 +72,11 @@ bool TSWPage::LoadFromXml(const pugi::xml_node &node) {
     try {
         m_backgroundStyle = quint8(XmlRead::integerOr(childText(node, DocXml::BackgroundStyle), 0));
         if (m_backgroundStyle == StyleColor) {
-            m_backgroundColor = 0;
             const pugi::xml_node color = XmlRead::findChild(node, DocXml::BackgroundColor);
-            if (color) {
-                qint32 v;
-                if (!XmlRead::parseInteger(color.child_value(), &v))
-                    return false;
-                m_backgroundColor = SwColor(quint32(v));
-            }
+            qint32 v = 0;
+            if (color && !XmlRead::parseInteger(color.child_value(), &v))
+                return false;
+            m_backgroundColor = SwColor(quint32(v));
         } else if (m_backgroundStyle == StylePicture) {
             m_backgroundImageStyle =
                 quint8(XmlRead::integerOr(childText(node, DocXml::BackgroundImageStyle), ImageNormal));
