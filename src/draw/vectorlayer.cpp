@@ -457,7 +457,8 @@ void VectorLayer::removeLayer(int index) {
         return;
     const QRect r(d->layers[index].pos, d->layers[index].image.size());
     d->layers.remove(index);
-    if (d->current > index || d->current >= d->layers.size())
+    // The current layer keeps pointing at its layer; when it goes, the one below it.
+    if (d->current >= index)
         --d->current;
     d->repaint(r);
 }
