@@ -40,7 +40,7 @@ QString captureToFile(const CaptureCommandContext &context) {
         throw std::runtime_error(
             QStringLiteral("Cannot write the capture %1: %2").arg(path, file.errorString()).toStdString());
     QImageWriter writer(&file, "png");
-    writer.setCompression(CapturePngCompression);
+    writer.setCompression(pngWriterCompression(CapturePngLevel));
     if (!writer.write(image)) {
         file.cancelWriting();
         throw std::runtime_error(
@@ -53,6 +53,10 @@ QString captureToFile(const CaptureCommandContext &context) {
 }
 
 } // namespace
+
+int pngWriterCompression(int level) {
+    return (qBound(0, level, 9) * 91 + 8) / 9;
+}
 
 QString RunCaptureCommand(const CaptureCommandContext &context) {
     QString path;

@@ -20,9 +20,13 @@ struct CaptureCommandContext {
     std::function<QDateTime()> clock;
 };
 
-// PNG compression level of capture files: level 1 is several times faster than the
-// default for nearly the same size, which matters for full-screen captures.
-constexpr int CapturePngCompression = 1;
+// zlib level of capture files: level 1 writes a full screen several times faster than
+// the default level for a file only somewhat larger.
+constexpr int CapturePngLevel = 1;
+
+// The QImageWriter compression value that makes its PNG writer use zlib `level` (0 to 9):
+// the writer takes 0 to 100 and scales it down to zlib's range.
+int pngWriterCompression(int level);
 
 // The body of the toolbar's Capture command: steps the toolbar aside, lets the user drag a
 // rectangle over the frozen screen and writes it as a dated PNG into the captures folder,

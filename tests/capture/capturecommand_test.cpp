@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,8 @@ TEST_F(CaptureCommandTest, WritesTheDraggedRectangleAsDatedPng) {
     EXPECT_EQ(png.format(), QByteArray("png"));
     const QImage written = png.read();
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), reader->picture.copy(100, 100, 200, 150));
+    // Compressed, not stored: the smooth test picture shrinks to a fraction of its pixels.
+    EXPECT_LT(QFileInfo(path).size(), 200 * 150 * 3 / 4);
     EXPECT_EQ(log, (std::vector<std::string>{"slide", "read", "restore"}));
     // The command neither minimises nor touches the clipboard.
     EXPECT_FALSE(capture->Minimize());
