@@ -1,0 +1,298 @@
+#include "frmslatewisemain.h"
+
+#include "appinstances.h"
+#include "applogging.h"
+#include "artwork.h"
+#include "filetyperegistration.h"
+#include "frmslatewiseabout.h"
+#include "frmslatewisesplash.h"
+#include "kxpanel.h"
+#include "slatewiseconfiguration.h"
+#include "swtoolbar.h"
+#include "x11windows.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const QString kExternalPanel = QStringLiteral("Frentec_Panel");
+}
+
+TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances *instances, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), commandLine(arguments) {
+    tmrHideSplash = new QTimer(this);
+    tmrHideSplash->setObjectName(QStringLiteral("tmrHideSplash"));
+    tmrHideSplash->setInterval(2000);
+    tmrHideSplash->setSingleShot(true);
+    connect(tmrHideSplash, &QTimer::timeout, this, &TfrmSlatewiseMain::tmrHideSplashTimer);
+
+    tmrActivateTaskBar = new QTimer(this);
+    tmrActivateTaskBar->setObjectName(QStringLiteral("tmrActivateTaskBar"));
+    tmrActivateTaskBar->setInterval(1000);
+    tmrActivateTaskBar->setSingleShot(true);
+    connect(tmrActivateTaskBar, &QTimer::timeout, this, &TfrmSlatewiseMain::tmrActivateTaskBarTimer);
+
+    if (instances)
+        connect(instances, &TAppInstances::CmdLineReceived, this,
+                &TfrmSlatewiseMain::JvAppInstancesCmdLineReceived);
+
+    BuildWindow();
+    move(496, 0);
+    resize(277, 45);
+    FormCreate();
+}
+
+TfrmSlatewiseMain::~TfrmSlatewiseMain() {
+    FormDestroy();
+    FreePropertyBindings();
+    FreeDocument();
+}
+
+void TfrmSlatewiseMain::FormCreate() {
+    UpdateCaption();
+    CurrentLayoutName.clear();
+    HideExternalPanel();
+    CreateDocument();
+    CreatePropertyBindings();
+    tmrHideSplash->start();
+    PressButton(btnMouse);
+    RegisterFileTypes();
+    qCInfo(lcStartup) << "toolbar created";
+}
+
+void TfrmSlatewiseMain::FormShow() {
+    BringToolbarToFront();
+    // Taskbar activation and the command-line document belong to the first showing only;
+    // a toolbar shown again after the minimise request must not open the document twice.
+    if (shownOnce)
+        return;
+    shownOnce = true;
+    tmrActivateTaskBar->start();
+    qCInfo(lcStartup) << "toolbar shown";
+}
+
+void TfrmSlatewiseMain::FormCloseQuery(bool &CanClose) {
+    // The document's save prompt joins here with the document commands.
+    CanClose = true;
+}
+
+void TfrmSlatewiseMain::FormDestroy() {
+    if (destroyed)
+        return;
+    destroyed = true;
+    if (auto *about = TfrmSlatewiseAbout::Instance())
+        delete about;
+    ShowExternalPanel();
+}
+
+void TfrmSlatewiseMain::UpdateCaption() {
+    lblCaption->setText(QStringLiteral("Slatewise 1.00"));
+}
+
+void TfrmSlatewiseMain::RegisterFileTypes() {
+    // Silent by design: a desktop that refuses the registration must not stop the start.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (TFileTypeRegistration::Write(dataHome, QCoreApplication::applicationFilePath(),
+                                     Artwork::IconSource(QStringLiteral("slatewise"))))
+        TFileTypeRegistration::UpdateDatabases(dataHome);
+    qCInfo(lcStartup) << "file types registered under" << dataHome;
+}
+
+void TfrmSlatewiseMain::HideExternalPanel() {
+    X11Windows::HideTopLevelWindow(kExternalPanel);
+}
+
+void TfrmSlatewiseMain::ShowExternalPanel() {
+    X11Windows::ShowTopLevelWindow(kExternalPanel);
+}
+
+void TfrmSlatewiseMain::OpenDocumentFile(const QString &fileName) {
+    qCInfo(lcDocuments).noquote() << "open document:" << fileName;
+    emit openDocumentRequested(fileName);
+}
+
+void TfrmSlatewiseMain::tmrActivateTaskBarTimer() {
+    tmrActivateTaskBar->stop();
+    X11Windows::ActivateTaskBar();
+    qCInfo(lcStartup) << "activation timer";
+    if (commandLine.isEmpty())
+        return;
+    const QFileInfo file(commandLine.first());
+    if (!commandLine.first().isEmpty() && file.isFile())
+        OpenDocumentFile(file.absoluteFilePath());
+}
+
+void TfrmSlatewiseMain::tmrHideSplashTimer() {
+    tmrHideSplash->stop();
+    HideSplash();
+    qCInfo(lcStartup) << "splash hidden";
+}
+
+void TfrmSlatewiseMain::JvAppInstancesCmdLineReceived(const QStringList &arguments,
+                                                      const QString &workingFolder) {
+    qCInfo(lcStartup) << "command line received:" << arguments;
+    // A later start is the user asking for the program: a toolbar hidden by the minimise
+    // request comes back.
+    if (isHidden()) {
+        show();
+        if (parking.IsParked())
+            move(x(), parking.Unpark(y()));
+    }
+    if (arguments.isEmpty() || arguments.first().isEmpty())
+        return;
+    const QFileInfo file(QDir(workingFolder).absoluteFilePath(arguments.first()));
+    if (file.isFile())
+        OpenDocumentFile(file.absoluteFilePath());
+}
+
+// --- placement
+
+int TfrmSlatewiseMain::ParkedTop() const {
+    // Below every monitor, so that a monitor under the primary one does not show it either.
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect desktop = s ? s->virtualGeometry() : QRect(0, 0, 0, 0);
+    return desktop.y() + desktop.height() + 10;
+}
+
+void TfrmSlatewiseMain::BringToolbarToFront() {
+    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
+        const bool wasVisible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (wasVisible)
+            show();
+    }
+    raise();
+}
+
+void TfrmSlatewiseMain::SlideToolbarAway() {
+    GrabTop = y();
+    move(x(), ParkedTop());
+    QCoreApplication::processEvents();
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+}
+
+void TfrmSlatewiseMain::RestoreToolbarPosition() {
+    QCoreApplication::processEvents();
+    move(x(), GrabTop);
+    QCoreApplication::processEvents();
+}
+
+void TfrmSlatewiseMain::mnuTrayHideShowClick() {
+    if (isHidden()) {
+        // Hidden by the minimise request: "Hide / Show" brings it back on screen.
+        show();
+        move(x(), parking.Unpark(y()));
+        BringToolbarToFront();
+        return;
+    }
+    move(x(), parking.Toggle(y(), ParkedTop()));
+}
+
+void TfrmSlatewiseMain::JvTrayIconDblClick() {
+    mnuTrayHideShowClick();
+}
+
+void TfrmSlatewiseMain::btnCloseClick() {
+    close();
+}
+
+void TfrmSlatewiseMain::Close1Click() {
+    close();
+}
+
+void TfrmSlatewiseMain::btnKeyboardClick() {
+    const QString command = Configuration ? Configuration->KeyboardCommand() : QStringLiteral("onboard");
+    QStringList parts = QProcess::splitCommand(command);
+    if (parts.isEmpty())
+        return;
+    const QString program = parts.takeFirst();
+    // No shell, no waiting; a missing keyboard program is simply not started.
+    QProcess::startDetached(program, parts);
+}
+
+void TfrmSlatewiseMain::btnAboutClick() {
+    TfrmSlatewiseAbout::ShowAbout();
+}
+
+// --- bars
+
+TSwToolBar *TfrmSlatewiseMain::Bar(const QString &lookupName) const {
+    for (TSwToolBar *bar : bars) {
+        if (bar->objectName() == lookupName)
+            return bar;
+    }
+    return nullptr;
+}
+
+void TfrmSlatewiseMain::PressButton(QAction *button) {
+    if (button->isCheckable())
+        button->setChecked(true);
+    emit button->triggered(button->isChecked());
+}
+
+void TfrmSlatewiseMain::UpdateModeBars(bool HasSelection) {
+    if (btnMouse->isChecked()) {
+        pnlProperties->hide();
+        resize(277, 45);
+        CurrentLayoutName.clear();
+    }
+    barObjects->setVisible(btnObjects->isChecked());
+    barPenEraser->setVisible(btnPenEraser->isChecked());
+    barObjectToolsAlignAndResize->setVisible(btnSelect->isChecked());
+    barObjectTools->setVisible(btnSelect->isChecked());
+    LayoutWindow();
+    for (QAction *a :
+         {btnBringToFront, btnSendToBack, btnRemoveObject, btnVectSoftShadowEnabled, btnVectObjectLocked,
+          btnVectObjectLockedResizing, btnVectObjectLockedMoving, btnAlignTop, btnAlignLeft, btnAlignRight,
+          btnAlignBottom, btnAlignCenterHor, btnAlignCenterVert, btnResizeHorToBigger, btnResizeHorToSmall,
+          btnResizeVertToBigger, btnResizeVertToSmaller, btnSpaceHorizontally, btnSpaceVertically})
+        a->setEnabled(HasSelection);
+}
+
+// --- events
+
+void TfrmSlatewiseMain::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmSlatewiseMain::closeEvent(QCloseEvent *event) {
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    if (!CanClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The toolbar is the main window: closing it ends the program.
+    QCoreApplication::quit();
+}
+
+void TfrmSlatewiseMain::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // A minimise request hides the toolbar instead; the tray icon stays.
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            hide();
+        });
+    }
+}
+
+void TfrmSlatewiseMain::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    LayoutWindow();
+}

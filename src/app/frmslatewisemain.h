@@ -1,0 +1,251 @@
+#pragma once
+
+#include "toolbarplacement.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+class TAppInstances;
+class TkxPanel;
+class TSwToolBar;
+class TWindowDrag;
+
+// The program's main window: the small always-on-top toolbar with its header, bars and
+// property panel. This class holds the window's parts and its own behaviour (start, stop,
+// dragging, parking below the screen, the tray icon); the bars and menus are built in
+// frmslatewisemainui.cpp, the command handlers live in frmslatewisemainhandlers.cpp.
+class TfrmSlatewiseMain : public QWidget {
+    Q_OBJECT
+  public:
+    // `arguments` is the command line without the program path. `instances`, when given,
+    // delivers the command lines of later starts.
+    explicit TfrmSlatewiseMain(const QStringList &arguments = {}, TAppInstances *instances = nullptr,
+                               QWidget *parent = nullptr);
+    ~TfrmSlatewiseMain() override;
+
+    // --- routines of start and stop
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool &CanClose);
+    void FormDestroy();
+    void UpdateCaption();
+    void RegisterFileTypes();
+    void HideExternalPanel();
+    void ShowExternalPanel();
+    void CreateDocument();
+    void CreatePropertyBindings();
+    void FreePropertyBindings();
+    void FreeDocument();
+    // Opens a document file; until the document commands exist it announces the request.
+    void OpenDocumentFile(const QString &fileName);
+
+    // --- placement
+    void BringToolbarToFront();
+    void SlideToolbarAway();
+    void RestoreToolbarPosition();
+    // The top of a toolbar parked below the screen.
+    int ParkedTop() const;
+    const TToolbarParking &Parking() const { return parking; }
+
+    // --- bars
+    void UpdateModeBars(bool HasSelection);
+    // Sets a button down and runs its click handler, as a user's click would.
+    void PressButton(QAction *button);
+    TSwToolBar *Bar(const QString &lookupName) const;
+    QList<TSwToolBar *> Bars() const { return bars; }
+    QList<QActionGroup *> RadioGroups() const { return radioGroups; }
+
+    QString CurrentLayoutName;
+    int GrabTop = 0;
+
+    // Window parts.
+    TkxPanel *pnlFrame = nullptr;
+    TkxPanel *pnlHeader = nullptr;
+    TkxPanel *shpHeaderLine1 = nullptr;
+    TkxPanel *shpHeaderLine2 = nullptr;
+    QLabel *lblCaption = nullptr;
+    QToolButton *btnAbout = nullptr;
+    QToolButton *btnSettings = nullptr;
+    QToolButton *btnClose = nullptr;
+    QLabel *imgGripBitmap = nullptr;
+    QWidget *bdcMainMenu = nullptr;
+    QWidget *bdcPenEraser = nullptr;
+    QWidget *bdcObjectTools = nullptr;
+    QWidget *bdcObjects = nullptr;
+    TkxPanel *pnlShadow = nullptr;
+    TkxPanel *shpDivider1 = nullptr;
+    TkxPanel *shpDivider2 = nullptr;
+    TkxPanel *pnlProperties = nullptr;
+
+    TSwToolBar *barTools = nullptr;
+    TSwToolBar *barObjects = nullptr;
+    TSwToolBar *barObjectToolsAlignAndResize = nullptr;
+    TSwToolBar *barPenEraser = nullptr;
+    TSwToolBar *barObjectTools = nullptr;
+
+    // Buttons: the main bar.
+    QAction *btnMouse = nullptr;
+    QAction *btnPenEraser = nullptr;
+    QAction *btnObjects = nullptr;
+    QAction *btnSelect = nullptr;
+    QAction *btnRemoveAllObjects = nullptr;
+    QAction *btnLoad = nullptr;
+    QAction *btnSave = nullptr;
+    QAction *btnInteractivePage = nullptr;
+    QAction *btnKeyboard = nullptr;
+    QAction *btnCapture = nullptr;
+    QAction *btnUndo = nullptr;
+    // Shape tools.
+    QAction *btnRectangle = nullptr;
+    QAction *btnEllipse = nullptr;
+    QAction *btnPolygon = nullptr;
+    QAction *btnText = nullptr;
+    QAction *btnMemo = nullptr;
+    QAction *btnQuickMove = nullptr;
+    QAction *btnLine = nullptr;
+    QAction *btnPolyline = nullptr;
+    QAction *btnAngle = nullptr;
+    QAction *btnLineLabel = nullptr;
+    QAction *btnRuler = nullptr;
+    QAction *btnInsertBitmap = nullptr;
+    // Pen and eraser.
+    QAction *btnEraser = nullptr;
+    QAction *btnTemporaryPaint = nullptr;
+    QAction *btnPen = nullptr;
+    QAction *btnHighlighter = nullptr;
+    // Shape manipulation.
+    QAction *btnVectObjectLocked = nullptr;
+    QAction *btnVectObjectLockedResizing = nullptr;
+    QAction *btnVectObjectLockedMoving = nullptr;
+    QAction *btnVectSoftShadowEnabled = nullptr;
+    QAction *btnSendToBack = nullptr;
+    QAction *btnBringToFront = nullptr;
+    QAction *btnRemoveObject = nullptr;
+    QAction *btnResizeHorToBigger = nullptr;
+    QAction *btnResizeHorToSmall = nullptr;
+    QAction *btnResizeVertToBigger = nullptr;
+    QAction *btnResizeVertToSmaller = nullptr;
+    QAction *btnResizeTo100 = nullptr;
+    QAction *btnSpaceHorizontally = nullptr;
+    QAction *btnSpaceVertically = nullptr;
+    QAction *btnAlignTop = nullptr;
+    QAction *btnAlignLeft = nullptr;
+    QAction *btnAlignRight = nullptr;
+    QAction *btnAlignBottom = nullptr;
+    QAction *btnAlignCenterHor = nullptr;
+    QAction *btnAlignCenterVert = nullptr;
+    QAction *btnCopyToClipboard = nullptr;
+    QAction *btnCutToClipboard = nullptr;
+    QAction *btnPasteFromClipboard = nullptr;
+
+    QMenu *popDraw = nullptr;
+    QMenu *mnuAlignAndDistribute = nullptr;
+    QMenu *mnuResize = nullptr;
+    QMenu *popTray = nullptr;
+    QAction *mnuTrayHideShow = nullptr;
+    QAction *Close1 = nullptr;
+    QSystemTrayIcon *JvTrayIcon = nullptr;
+
+    QTimer *tmrHideSplash = nullptr;
+    QTimer *tmrActivateTaskBar = nullptr;
+
+  signals:
+    void openDocumentRequested(const QString &fileName);
+
+  public slots:
+    // Start and stop.
+    void tmrActivateTaskBarTimer();
+    void tmrHideSplashTimer();
+    void JvAppInstancesCmdLineReceived(const QStringList &arguments, const QString &workingFolder);
+    // Header, tray, keyboard, About.
+    void btnCloseClick();
+    void Close1Click();
+    void mnuTrayHideShowClick();
+    void JvTrayIconDblClick();
+    void btnKeyboardClick();
+    void btnAboutClick();
+    // Working modes and tools.
+    void btnMouseClick();
+    void btnPenEraserClick();
+    void btnObjectsClick();
+    void btnSelectClick();
+    void btnInteractivePageClick();
+    void btnPenClick();
+    void btnHighlighterClick();
+    void btnQuickMoveClick();
+    void btnRectangleClick();
+    void btnEllipseClick();
+    void btnPolygonClick();
+    void btnTextClick();
+    void btnMemoClick();
+    void btnLineClick();
+    void btnPolylineClick();
+    void btnAngleClick();
+    void btnLineLabelClick();
+    void btnRulerClick();
+    void btnInsertBitmapClick();
+    void btnTemporaryPaintClick();
+    void btnUndoClick();
+    // Documents and capture.
+    void btnRemoveAllObjectsClick();
+    void btnLoadClick();
+    void btnSaveClick();
+    void btnCaptureClick();
+    // Arrange and edit.
+    void btnVectObjectLockedClick();
+    void btnVectObjectLockedResizingClick();
+    void btnVectObjectLockedMovingClick();
+    void btnVectSoftShadowEnabledClick();
+    void btnSendToBackClick();
+    void btnBringToFrontClick();
+    void btnRemoveObjectClick();
+    void btnResizeHorToBiggerClick();
+    void btnResizeHorToSmallClick();
+    void btnResizeVertToBiggerClick();
+    void btnResizeVertToSmallerClick();
+    void btnResizeTo100Click();
+    void btnSpaceHorizontallyClick();
+    void btnSpaceVerticallyClick();
+    void btnAlignTopClick();
+    void btnAlignLeftClick();
+    void btnAlignRightClick();
+    void btnAlignBottomClick();
+    void btnAlignCenterHorClick();
+    void btnAlignCenterVertClick();
+    void btnCopyToClipboardClick();
+    void btnCutToClipboardClick();
+    void btnPasteFromClipboardClick();
+    void popDrawPopup();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    // frmslatewisemainui.cpp
+    void BuildWindow();
+    void BuildButtons();
+    void BuildBars();
+    void BuildMenus();
+    void BuildTray();
+    void LayoutWindow();
+    QAction *MakeButton(QAction *&field, const char *name, const QString &caption, const QString &hint,
+                        int group, void (TfrmSlatewiseMain::*handler)());
+
+    QStringList commandLine;
+    TToolbarParking parking;
+    bool shownOnce = false;
+    bool destroyed = false;
+    TWindowDrag *headerDrag = nullptr;
+    QList<TSwToolBar *> bars;
+    QList<QActionGroup *> radioGroups;
+};

@@ -1,0 +1,43 @@
+#include "appinstances.h"
+#include "frmslatewisemain.h"
+#include "frmslatewisesplash.h"
+#include "slatewiseapplication.h"
+#include "slatewiseconfiguration.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv) {
+    // A second start hands its command line to the running instance and ends before it
+    // opens any window (or even a display connection).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    TAppInstances instances;
+    if (!instances.claim()) {
+        if (instances.forward(arguments, QDir::currentPath()))
+            return 0;
+        std::fprintf(stderr, "Slatewise is already running but did not take the command line.\n");
+        return 1;
+    }
+
+    TSlatewiseApplication app(argc, argv);
+    Configuration = new TSlatewiseConfiguration();
+    ShowSplash();
+
+    int result = 0;
+    {
+        TfrmSlatewiseMain toolbar(arguments, &instances);
+        app.CrashReporter().OnException = [&toolbar] { toolbar.BringToolbarToFront(); };
+        instances.listen();
+        toolbar.show();
+        result = app.exec();
+        app.CrashReporter().OnException = nullptr;
+    }
+    HideSplash();
+    delete Configuration;
+    Configuration = nullptr;
+    return result;
+}
