@@ -40,6 +40,12 @@ struct CacheEntry {
     QRect bounds;
     const Item *item;
     int handle;
+    bool visible; // a copy, so the hit test need not touch every object
+};
+
+struct Candidate {
+    double bound; // distance to the object's bounds
+    int index;    // in drawing order
 };
 
 void sanitize(VectObject &o) {
@@ -52,10 +58,14 @@ void sanitize(VectObject &o) {
     o.transparency = std::clamp(o.transparency, 0, 255);
 }
 
-double rectDistance(const QRect &r, const QPointF &p) {
-    const double dx = std::max({double(r.left()) - p.x(), 0.0, p.x() - double(r.right() + 1)});
-    const double dy = std::max({double(r.top()) - p.y(), 0.0, p.y() - double(r.bottom() + 1)});
-    return std::hypot(dx, dy);
+// Squared distances from `p` to the nearest and to the farthest point of `r`.
+inline void rectDistances2(const QRect &r, const QPointF &p, double *near2, double *far2) {
+    const double x0 = double(r.left()) - p.x(), x1 = p.x() - double(r.right() + 1);
+    const double y0 = double(r.top()) - p.y(), y1 = p.y() - double(r.bottom() + 1);
+    const double nx = std::max({x0, 0.0, x1}), ny = std::max({y0, 0.0, y1});
+    const double fx = std::max(-x0, -x1), fy = std::max(-y0, -y1);
+    *near2 = nx * nx + ny * ny;
+    *far2 = fx * fx + fy * fy;
 }
 
 } // namespace
@@ -85,6 +95,7 @@ struct VectorLayer::Private {
 
     mutable std::vector<CacheEntry> cache;
     mutable bool cacheValid = false;
+    mutable std::vector<Candidate> candidates; // kept to spare an allocation per hit test
 
     explicit Private(VectorLayer *owner) : q(owner) {}
 
@@ -111,7 +122,7 @@ struct VectorLayer::Private {
             cache.reserve(order.size());
             for (int h : order) {
                 const Item *it = items.at(h).get();
-                cache.push_back({boundsOf(*it), it, h});
+                cache.push_back({boundsOf(*it), it, h, (it->obj.style & vsVisible) != 0});
             }
             cacheValid = true;
         }
@@ -407,24 +418,51 @@ void VectorLayer::selectAll() {
 
 int VectorLayer::findObjectAt(const QPointF &p, double *distance) const {
     const auto &entries = d->entries();
+    // An object lies inside its bounds, so its distance is at least the distance to the
+    // nearest point of the bounds and at most that to the farthest one. Objects whose
+    // nearest bounds lie beyond the least "farthest" cannot win; the few others are
+    // measured nearest bounds first, stopping at bounds farther than the best so far.
+    auto &cands = d->candidates;
+    cands.clear();
+    double limit2 = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const CacheEntry &e = entries[size_t(i)];
+        if (!e.visible)
+            continue;
+        double near2, far2;
+        rectDistances2(e.bounds, p, &near2, &far2);
+        if (near2 > limit2)
+            continue;
+        limit2 = std::min(limit2, far2);
+        cands.push_back({near2, i});
+    }
+    cands.erase(
+        std::remove_if(cands.begin(), cands.end(), [limit2](const Candidate &c) { return c.bound > limit2; }),
+        cands.end());
+    for (Candidate &c : cands)
+        c.bound = std::sqrt(c.bound);
+    const auto fartherFirst = [](const Candidate &a, const Candidate &b) { return a.bound > b.bound; };
+    std::make_heap(cands.begin(), cands.end(), fartherFirst);
     double best = std::numeric_limits<double>::infinity();
-    int found = -1;
-    // Topmost first, so of two objects at the same distance the one on top wins.
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        if (!(e->item->obj.style & vsVisible))
+    int bestIndex = -1;
+    while (!cands.empty()) {
+        std::pop_heap(cands.begin(), cands.end(), fartherFirst);
+        const Candidate c = cands.back();
+        cands.pop_back();
+        if (c.bound > best)
+            break;
+        // Of two objects at the same distance the one on top wins.
+        if (c.bound == best && c.index < bestIndex)
             continue;
-        // The distance to the bounds never exceeds the distance to the object.
-        if (rectDistance(e->bounds, p) >= best)
-            continue;
-        const double dist = vectObjectDistance(e->item->obj, p);
-        if (dist < best) {
+        const double dist = vectObjectDistance(entries[size_t(c.index)].item->obj, p);
+        if (dist < best || (dist == best && c.index > bestIndex)) {
             best = dist;
-            found = e->handle;
+            bestIndex = c.index;
         }
     }
     if (distance)
-        *distance = found < 0 ? std::numeric_limits<double>::infinity() : best;
-    return found;
+        *distance = best;
+    return bestIndex < 0 ? -1 : entries[size_t(bestIndex)].handle;
 }
 
 // --- image layers --------------------------------------------------------------------
@@ -550,7 +588,7 @@ void VectorLayer::paint(QPainter &p, const QRect &clip) const {
     }
     const VectRenderContext c = d->ctx();
     for (const CacheEntry &e : d->entries()) {
-        if ((e.item->obj.style & vsVisible) && e.bounds.intersects(clip))
+        if (e.visible && e.bounds.intersects(clip))
             drawVectObject(p, e.item->obj, c);
     }
     p.restore();

@@ -333,9 +333,9 @@ QByteArray VectObjectStream::encodePicture(const QImage &image) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    // Pictures are stored after every edit; a light compression level costs a fraction
-    // of the default one for nearly the same size.
-    writer.setCompression(1);
+    // Pictures are stored after every edit: zlib level 2 (the PNG writer derives its level
+    // from the quality) takes about half the time of the default for a little more size.
+    writer.setQuality(70);
     if (!writer.write(image))
         return QByteArray();
     return png;
