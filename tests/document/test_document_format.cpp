@@ -682,3 +682,41 @@ TEST(Bmp, WrittenAsTwentyFourBitAndReadBack) {
     EXPECT_TRUE(decodeBmp("BM").isNull());
     EXPECT_TRUE(decodeBmp(QByteArray()).isNull());
 }
+
+TEST(SampleFiles, LoadSaveLoadRoundTrips) {
+    const QString data = QStringLiteral(SW_TEST_DATA_DIR "/document/");
+    const QByteArray lesson = readFile(data + "lesson.xslate");
+    ASSERT_FALSE(lesson.isEmpty());
+    EXPECT_EQ(zlibInflate(readFile(data + "lesson.slate")), lesson);
+    for (const char *name : {"lesson.xslate", "lesson.slate", "handwritten.xslate"}) {
+        SCOPED_TRACE(name);
+        RecordedDocument first;
+        ASSERT_TRUE(first->LoadFromFile(data + name));
+        EXPECT_TRUE(first.messages.isEmpty());
+        const QByteArray saved = saveToBytes(*first.doc, false);
+        RecordedDocument second;
+        ASSERT_TRUE(loadFromBytes(*second.doc, saved, false));
+        EXPECT_EQ(saveToBytes(*second.doc, false), saved);
+        if (QByteArray(name).startsWith("lesson"))
+            EXPECT_EQ(saved, lesson); // written by this program: read and written back unchanged
+    }
+
+    RecordedDocument hand;
+    ASSERT_TRUE(hand->LoadFromFile(data + "handwritten.xslate"));
+    ASSERT_EQ(hand->PageCount(), 2);
+    EXPECT_EQ(hand->GetPage(0)->BackgroundColor(), 255u);
+    EXPECT_TRUE(hand->GetPage(0)->IEVData().startsWith("IEV"));
+    EXPECT_EQ(readFile(hand->GetPage(0)->PageImagesFolder() + "CustomImage_0.png"), "hello");
+    EXPECT_EQ(hand->GetPage(1)->BackgroundStyle(), 2);
+    EXPECT_EQ(hand->GetPage(1)->BackgroundImageStyle(), 0);
+
+    for (const char *name : {"newer-version.xslate", "missing-page.xslate", "truncated.slate"}) {
+        SCOPED_TRACE(name);
+        RecordedDocument d;
+        EXPECT_FALSE(d->LoadFromFile(data + name));
+        ASSERT_EQ(d.messages.size(), 1);
+        EXPECT_TRUE(d.messages[0].contains("has not valid Slatewise format"));
+        EXPECT_EQ(d->PageCount(), 1);
+        EXPECT_EQ(d->FileName(), QStringLiteral("Document1.slate"));
+    }
+}

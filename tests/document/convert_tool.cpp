@@ -1,0 +1,5 @@
+#include "convert.h"
+
+int main(int argc, char **argv) {
+    return slatewiseConvert(argc, argv);
+}
