@@ -34,8 +34,12 @@ class ApplicationMinimizer {
     }
     ~ApplicationMinimizer() {
         for (auto &[w, states] : windows) {
-            if (w)
-                w->setWindowStates(states);
+            if (!w)
+                continue;
+            w->setWindowStates(states);
+            // A window that answers minimising by hiding itself comes back as well.
+            if (!w->isVisible())
+                w->setVisible(true);
         }
     }
     ApplicationMinimizer(const ApplicationMinimizer &) = delete;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -63,6 +64,14 @@ TEST_F(ScreenCaptureTest, DesktopCaptureKeepsCopiesAndAnnounces) {
 }
 
 TEST_F(ScreenCaptureTest, MinimizesWhileReadingAndRestoresAlsoOnFailure) {
+    struct HideOnMinimize : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            auto *w = qobject_cast<QWindow *>(watched);
+            if (w && event->type() == QEvent::WindowStateChange && (w->windowStates() & Qt::WindowMinimized))
+                w->hide();
+            return false;
+        }
+    } hideOnMinimize;
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -79,6 +88,14 @@ TEST_F(ScreenCaptureTest, MinimizesWhileReadingAndRestoresAlsoOnFailure) {
     EXPECT_THROW(capture->CaptureDesktop(), std::runtime_error);
     EXPECT_TRUE(minimizedAtRead);
     EXPECT_FALSE(window.windowHandle()->windowStates() & Qt::WindowMinimized);
+
+    // A window that hides itself instead of minimising is shown again afterwards.
+    reader->fail = false;
+    window.windowHandle()->installEventFilter(&hideOnMinimize);
+    capture->CaptureDesktop();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowHandle()->windowStates() & Qt::WindowMinimized);
+    window.windowHandle()->removeEventFilter(&hideOnMinimize);
 
     // Off: nothing is minimised.
     reader->fail = false;
