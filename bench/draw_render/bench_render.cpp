@@ -35,12 +35,15 @@ void BM_PlainFill(benchmark::State &state) {
 BENCHMARK(BM_PlainFill)->Unit(benchmark::kMillisecond);
 
 // 1,000 objects of every kind, 10 % with a soft shadow, 20 pictures of 400 x 300.
-void mixed(benchmark::State &state, bool antiAlias) {
+// The plain runs repaint an unchanged page (what the screen does); the "Cold" runs draw
+// every object from scratch (the first showing, flattening into the page image).
+void mixed(benchmark::State &state, bool antiAlias, bool reuse = true) {
     const QVector<VectObject> objects = mixedScene(1000, PageSize, 20, QSize(400, 300));
     QImage img = page();
     QPainter p(&img);
     VectRenderContext ctx;
     ctx.antiAlias = antiAlias;
+    ctx.reusePictures = reuse;
     for (auto _ : state) {
         for (const VectObject &o : objects)
             drawVectObject(p, o, ctx);
@@ -53,11 +56,39 @@ void BM_MixedPage(benchmark::State &state) {
 void BM_MixedPageNoAntiAlias(benchmark::State &state) {
     mixed(state, false);
 }
+void BM_MixedPageCold(benchmark::State &state) {
+    mixed(state, true, false);
+}
+void BM_MixedPageColdNoAntiAlias(benchmark::State &state) {
+    mixed(state, false, false);
+}
 BENCHMARK(BM_MixedPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedPageNoAntiAlias)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedPageCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedPageColdNoAntiAlias)->Unit(benchmark::kMillisecond);
 
-// One box of side N, with or without a shadow of radius 8: the shadow's cost follows
-// the object's size.
+// The same page from scratch, one kind at a time (the objects of that kind only).
+void BM_MixedPageKind(benchmark::State &state) {
+    const QVector<VectObject> all = mixedScene(1000, PageSize, 20, QSize(400, 300));
+    QVector<VectObject> objects;
+    for (const VectObject &o : all)
+        if (o.kind == state.range(0))
+            objects.append(o);
+    QImage img = page();
+    QPainter p(&img);
+    VectRenderContext ctx;
+    ctx.reusePictures = false;
+    for (auto _ : state) {
+        for (const VectObject &o : objects)
+            drawVectObject(p, o, ctx);
+    }
+    state.SetLabel(std::to_string(objects.size()) + " objects");
+    benchmark::DoNotOptimize(img.constBits());
+}
+BENCHMARK(BM_MixedPageKind)->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
+
+// One box of side N drawn from scratch, with or without a shadow of radius 8: the
+// shadow's cost follows the object's size, not the page's.
 void box(benchmark::State &state, bool shadow) {
     const int n = int(state.range(0));
     VectObject o;
@@ -72,7 +103,8 @@ void box(benchmark::State &state, bool shadow) {
     o.softShadow.radius = 8;
     QImage img = page();
     QPainter p(&img);
-    const VectRenderContext ctx;
+    VectRenderContext ctx;
+    ctx.reusePictures = false;
     for (auto _ : state)
         drawVectObject(p, o, ctx);
     benchmark::DoNotOptimize(img.constBits());
@@ -95,26 +127,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (r.error_occurred || r.run_type != Run::RT_Iteration)
                 continue;
             // Seconds per iteration, whatever unit the benchmark prints in.
-            const double seconds = r.real_accumulated_time / double(r.iterations);
-            times[r.benchmark_name()] = seconds;
+            const double n = double(r.iterations);
+            times[r.benchmark_name()] = {r.real_accumulated_time / n, r.cpu_accumulated_time / n};
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto fill = times.find("BM_PlainFill");
-        if (fill == times.end() || fill->second <= 0)
+        if (fill == times.end() || fill->second.real <= 0 || fill->second.cpu <= 0)
             return;
-        std::printf("\nRatios to one plain fill of %dx%d (%.3f ms):\n", PageSize.width(), PageSize.height(),
-                    fill->second * 1e3);
+        const Time f = fill->second;
+        std::printf("\nRatios to one plain fill of %dx%d (wall %.3f ms, CPU %.3f ms):\n", PageSize.width(),
+                    PageSize.height(), f.real * 1e3, f.cpu * 1e3);
+        std::printf("  %-34s %10s %10s %10s %10s\n", "", "wall ms", "x fill", "CPU ms", "x fill");
         for (const auto &[name, t] : times)
-            std::printf("  %-34s %10.3f ms  %8.2f x fill\n", name.c_str(), t * 1e3, t / fill->second);
+            std::printf("  %-34s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real * 1e3, t.real / f.real,
+                        t.cpu * 1e3, t.cpu / f.cpu);
         const auto m = times.find("BM_MixedPage");
         if (m != times.end())
-            std::printf("1,000 mixed objects: %.2f ms of the 16.7 ms of one 60 Hz frame\n", m->second * 1e3);
+            std::printf(
+                "1,000 mixed objects, repaint: %.2f ms wall, %.2f ms CPU (one 60 Hz frame: 16.7 ms)\n",
+                m->second.real * 1e3, m->second.cpu * 1e3);
     }
 
   private:
-    std::map<std::string, double> times;
+    struct Time {
+        double real = 0, cpu = 0;
+    };
+    std::map<std::string, Time> times;
 };
 
 } // namespace

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // Geometry conventions: object coordinates name pixels. Strokes are laid through pixel
@@ -780,43 +782,313 @@ QRect toPixelRect(const QRectF &r) {
 }
 
 QRect shadowRect(const QRect &body, const VectObject &o) {
-    const int s = vectShadowSpread(o.softShadow.radius);
+    const int s = vectShadowSpread(o.softShadow.radius) + 1;
     const int dx = std::clamp(o.softShadow.offsetX, -100000, 100000);
     const int dy = std::clamp(o.softShadow.offsetY, -100000, 100000);
     return body.adjusted(-s, -s, s, s).translated(dx, dy);
 }
 
-// The painter's visible area in device pixels.
-QRect deviceArea(QPainter &p) {
+// Where an object lands on the device (painter coordinates after the transform).
+struct Placement {
+    QRect device;    // the painter's device, clip ignored
+    QRect visible;   // the device within the painter's clip
+    QRect bodyDev;   // the object without its shadow
+    QRect shadowDev; // its shadow; null without one
+    QPointF shadowOffset;
+    double shadowRadius = 0;
+    QTransform transform;
+    QPainter::RenderHints hints;
+    qreal dpr = 1.0;
+};
+
+Placement placeOnDevice(QPainter &p) {
+    Placement pl;
+    pl.transform = p.transform();
+    pl.hints = p.renderHints();
     const QPaintDevice *dev = p.device();
-    if (!dev)
-        return QRect();
-    QRect area(0, 0, dev->width(), dev->height());
+    pl.dpr = dev ? dev->devicePixelRatioF() : 1.0;
+    pl.device = dev ? QRect(0, 0, dev->width(), dev->height()) : QRect();
+    pl.visible = pl.device;
     if (p.hasClipping())
-        area &= p.transform().mapRect(p.clipBoundingRect()).toAlignedRect();
-    return area;
+        pl.visible &= pl.transform.mapRect(p.clipBoundingRect()).toAlignedRect();
+    return pl;
 }
 
-// Draws the object alone into a transparent picture of `devRect` (device pixels).
-QImage renderBodyOffscreen(QPainter &p, const VectObject &o, const VectRenderContext &ctx,
-                           const QRect &devRect, bool silhouetteOnly) {
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    QImage img(devRect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+void placeObject(Placement &pl, const VectObject &o, const QRect &body) {
+    pl.bodyDev = pl.transform.mapRect(QRectF(body)).toAlignedRect();
+    if (o.softShadow.enabled) {
+        const double scale = std::sqrt(std::abs(pl.transform.determinant()));
+        const double radius =
+            std::isfinite(o.softShadow.radius) ? std::clamp(o.softShadow.radius, 0.0, 200.0) : 0.0;
+        pl.shadowRadius = radius * (std::isfinite(scale) ? scale : 1.0);
+        const QPointF off(std::clamp(o.softShadow.offsetX, -100000, 100000),
+                          std::clamp(o.softShadow.offsetY, -100000, 100000));
+        pl.shadowOffset = pl.transform.map(off) - pl.transform.map(QPointF(0, 0));
+        const int s = vectShadowSpread(pl.shadowRadius) + 1;
+        pl.shadowDev = pl.bodyDev.adjusted(-s, -s, s, s).translated(pl.shadowOffset.toPoint());
+    }
+}
+
+// The part of the body worth rendering to show `area`: what lies inside it, plus
+// what throws a shadow into it.
+QRect neededBody(const Placement &pl, const QRect &area) {
+    QRect need = pl.bodyDev & area;
+    if (!pl.shadowDev.isNull()) {
+        const int s = vectShadowSpread(pl.shadowRadius) + 1;
+        need |= pl.bodyDev & area.adjusted(-s, -s, s, s).translated(-pl.shadowOffset.toPoint());
+    }
+    return need;
+}
+
+// The object alone in a transparent picture of `devRect` (device coordinates).
+QImage renderBodyImage(const Placement &pl, const VectObject &o, const VectRenderContext &ctx,
+                       const QRect &devRect, bool silhouetteOnly) {
+    QImage img(devRect.size() * pl.dpr, QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return img;
-    img.setDevicePixelRatio(dpr);
+    img.setDevicePixelRatio(pl.dpr);
     img.fill(Qt::transparent);
     QPainter ip(&img);
-    ip.setRenderHints(p.renderHints());
-    ip.setTransform(p.transform() * QTransform::fromTranslate(-devRect.x(), -devRect.y()));
-    if (silhouetteOnly) {
-        // BoxHighlight cannot be drawn off the page; its shadow is the box's area.
+    ip.setRenderHints(pl.hints);
+    ip.setTransform(pl.transform * QTransform::fromTranslate(-devRect.x(), -devRect.y()));
+    if (silhouetteOnly) // BoxHighlight works on the page itself; its shadow is the box's area
         ip.fillRect(areaRect(o), Qt::black);
-    } else {
+    else
         drawBody(ip, o, ctx);
-    }
     ip.end();
     return img;
+}
+
+// Draws the shadow and then the body at the object's transparency through `out`,
+// whose coordinates are device coordinates. A BoxHighlight body is left to the caller.
+void paintLayered(QPainter &out, const Placement &pl, const VectObject &o, const VectRenderContext &ctx,
+                  const QRect &need, bool highlight) {
+    if (need.isEmpty())
+        return;
+    const double opacity = std::min(o.transparency, 255) / 255.0;
+    const QImage img = renderBodyImage(pl, o, ctx, need, highlight);
+    if (img.isNull())
+        return;
+    const qreal base = out.opacity();
+    out.setOpacity(base * opacity);
+    if (!pl.shadowDev.isNull()) {
+        QImage sh = vectBlurredShadow(img, pl.shadowRadius * pl.dpr, ShadowDarkness);
+        sh.setDevicePixelRatio(pl.dpr);
+        const double spread = vectShadowSpread(pl.shadowRadius * pl.dpr) / pl.dpr;
+        out.drawImage(QPointF(need.topLeft()) - QPointF(spread, spread) + pl.shadowOffset, sh);
+    }
+    if (!highlight)
+        out.drawImage(need.topLeft(), img);
+    out.setOpacity(base);
+}
+
+// ---- pictures of unchanged objects ----------------------------------------------------
+//
+// Screen repaints draw the same objects again and again; anti-aliased paths, text and
+// shadow blurs cost far more than copying a finished picture. Each thread keeps the
+// most recently drawn objects' pictures, keyed by everything that shapes them.
+
+constexpr qint64 CacheBudgetKb = 128 * 1024;
+constexpr qint64 CacheEntryMaxKb = 16 * 1024;
+
+struct CachedLook {
+    VectObject obj;
+    QTransform transform;
+    QRect device;
+    qreal dpr = 1.0;
+    bool antiAlias = true;
+    double pixelsPerMm = 0;
+    QImage image;
+    QPoint pos;
+    QVector<QRect> bands; // the parts of `image` that hold anything, in image pixels
+    qint64 kb = 0;
+    quint64 key = 0;
+    quint64 lastUse = 0;
+};
+
+// Least recently used first out, except that pictures used since the least recent one
+// came in last are never pushed out for a new one: when a page needs more than the
+// budget, a stable part of it stays cached instead of every picture pushing out the
+// next one needed.
+class LookCache {
+  public:
+    CachedLook *find(quint64 key) {
+        auto it = index.find(key);
+        if (it == index.end())
+            return nullptr;
+        order.splice(order.begin(), order, it->second);
+        it->second->lastUse = ++clock;
+        return &*it->second;
+    }
+    void remove(quint64 key) {
+        auto it = index.find(key);
+        if (it == index.end())
+            return;
+        total -= it->second->kb;
+        order.erase(it->second);
+        index.erase(it);
+    }
+    // False when the picture does not fit without pushing out ones still in use.
+    bool makeRoom(qint64 kb) {
+        const quint64 sweep = clock > quint64(index.size()) ? clock - quint64(index.size()) : 0;
+        while (total + kb > CacheBudgetKb && !order.empty()) {
+            if (order.back().lastUse > sweep)
+                return false;
+            remove(order.back().key);
+        }
+        return total + kb <= CacheBudgetKb;
+    }
+    CachedLook *insert(CachedLook &&look) {
+        remove(look.key);
+        look.lastUse = ++clock;
+        order.push_front(std::move(look));
+        index[order.front().key] = order.begin();
+        total += order.front().kb;
+        return &order.front();
+    }
+
+  private:
+    std::list<CachedLook> order;
+    std::unordered_map<quint64, std::list<CachedLook>::iterator> index;
+    qint64 total = 0;
+    quint64 clock = 0;
+};
+
+bool sameLook(const VectObject &a, const VectObject &b) {
+    return a.kind == b.kind && a.left == b.left && a.top == b.top && a.width == b.width &&
+           a.height == b.height && a.penColor == b.penColor && a.penStyle == b.penStyle &&
+           a.penWidth == b.penWidth && a.brushColor == b.brushColor && a.brushStyle == b.brushStyle &&
+           a.transparency == b.transparency && a.beginShape == b.beginShape && a.endShape == b.endShape &&
+           a.shapeWidth == b.shapeWidth && a.shapeHeight == b.shapeHeight &&
+           a.labelPosition == b.labelPosition && a.labelBrushColor == b.labelBrushColor &&
+           a.labelBrushStyle == b.labelBrushStyle && a.boxHighlight == b.boxHighlight &&
+           a.bitmapBorder == b.bitmapBorder && a.fontName == b.fontName && a.fontHeight == b.fontHeight &&
+           a.fontAngle == b.fontAngle && a.fontStyles == b.fontStyles && a.text == b.text &&
+           a.bitmap.cacheKey() == b.bitmap.cacheKey() && a.polylineClosed == b.polylineClosed &&
+           a.points == b.points && a.softShadow == b.softShadow &&
+           (a.style & vsVisible) == (b.style & vsVisible);
+}
+
+quint64 lookKey(const VectObject &o, const Placement &pl, const VectRenderContext &ctx) {
+    const QTransform &t = pl.transform;
+    size_t h =
+        qHashMulti(0, int(o.kind), o.left, o.top, o.width, o.height, o.penColor, int(o.penStyle), o.penWidth,
+                   o.brushColor, int(o.brushStyle), o.transparency, int(o.beginShape), int(o.endShape));
+    h = qHashMulti(h, o.shapeWidth, o.shapeHeight, int(o.labelPosition), o.labelBrushColor,
+                   int(o.labelBrushStyle), o.boxHighlight, o.bitmapBorder, o.fontName, o.fontHeight,
+                   o.fontAngle, int(o.fontStyles), o.text);
+    h = qHashMulti(h, o.bitmap.cacheKey(), o.polylineClosed, o.softShadow.enabled, o.softShadow.radius,
+                   o.softShadow.offsetX, o.softShadow.offsetY);
+    for (const QPointF &pt : o.points)
+        h = qHashMulti(h, pt.x(), pt.y());
+    h = qHashMulti(h, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy(), t.m13(), t.m23(), t.m33());
+    h = qHashMulti(h, pl.device.width(), pl.device.height(), pl.dpr, ctx.antiAlias, ctx.pixelsPerMm);
+    return quint64(h);
+}
+
+LookCache &lookCache() {
+    thread_local LookCache cache;
+    return cache;
+}
+
+const CachedLook *findLook(quint64 key, const Placement &pl, const VectObject &o,
+                           const VectRenderContext &ctx) {
+    LookCache &cache = lookCache();
+    const CachedLook *hit = cache.find(key);
+    if (!hit)
+        return nullptr;
+    if (sameLook(hit->obj, o) && hit->transform == pl.transform && hit->device == pl.device &&
+        hit->dpr == pl.dpr && hit->antiAlias == ctx.antiAlias && hit->pixelsPerMm == ctx.pixelsPerMm)
+        return hit;
+    cache.remove(key);
+    return nullptr;
+}
+
+// Bands of rows cut down to what they hold: copying a picture costs by its area, and
+// the boxes of slanted lines and of margins are mostly empty.
+QVector<QRect> opaqueBands(const QImage &img) {
+    constexpr int BandRows = 8;
+    QVector<QRect> bands;
+    for (int y0 = 0; y0 < img.height(); y0 += BandRows) {
+        const int y1 = std::min(img.height(), y0 + BandRows);
+        int x0 = img.width(), x1 = -1, top = -1, bottom = -1;
+        for (int y = y0; y < y1; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            int l = 0;
+            while (l < img.width() && qAlpha(line[l]) == 0)
+                ++l;
+            if (l == img.width())
+                continue;
+            int r = img.width() - 1;
+            while (r > l && qAlpha(line[r]) == 0)
+                --r;
+            x0 = std::min(x0, l);
+            x1 = std::max(x1, r);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        if (x1 < 0)
+            continue;
+        const QRect band(QPoint(x0, top), QPoint(x1, bottom));
+        // Neighbouring bands of the same width go out in one copy.
+        if (!bands.isEmpty() && bands.last().left() == band.left() && bands.last().right() == band.right() &&
+            bands.last().bottom() + 1 == band.top())
+            bands.last().setBottom(band.bottom());
+        else
+            bands.append(band);
+    }
+    return bands;
+}
+
+// Renders the object as it shows on the whole device (shadow and transparency
+// included) and keeps it; null when it cannot be kept.
+const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o,
+                           const VectRenderContext &ctx) {
+    LookCache &cache = lookCache();
+    const QRect region = (pl.bodyDev | pl.shadowDev) & pl.device;
+    const qint64 kb = qint64(region.width() * pl.dpr) * qint64(region.height() * pl.dpr) * 4 / 1024 + 1;
+    if (kb > CacheEntryMaxKb || !cache.makeRoom(kb))
+        return nullptr;
+    CachedLook look;
+    look.obj = o;
+    look.transform = pl.transform;
+    look.device = pl.device;
+    look.dpr = pl.dpr;
+    look.antiAlias = ctx.antiAlias;
+    look.pixelsPerMm = ctx.pixelsPerMm;
+    look.pos = region.topLeft();
+    look.kb = kb;
+    look.key = key;
+    if (!region.isEmpty()) {
+        look.image = QImage(region.size() * pl.dpr, QImage::Format_ARGB32_Premultiplied);
+        if (look.image.isNull())
+            return nullptr;
+        look.image.setDevicePixelRatio(pl.dpr);
+        look.image.fill(Qt::transparent);
+        QPainter cp(&look.image);
+        if (pl.shadowDev.isNull() && o.transparency >= 255) {
+            cp.setRenderHints(pl.hints);
+            cp.setTransform(pl.transform * QTransform::fromTranslate(-region.x(), -region.y()));
+            drawBody(cp, o, ctx);
+        } else {
+            cp.translate(-region.x(), -region.y());
+            paintLayered(cp, pl, o, ctx, neededBody(pl, pl.device), false);
+        }
+        cp.end();
+        look.bands = opaqueBands(look.image);
+    }
+    return cache.insert(std::move(look));
+}
+
+void drawLook(QPainter &p, const CachedLook &look) {
+    p.resetTransform();
+    const qreal dpr = look.dpr;
+    for (const QRect &b : look.bands) {
+        const QRectF target(look.pos.x() + b.x() / dpr, look.pos.y() + b.y() / dpr, b.width() / dpr,
+                            b.height() / dpr);
+        p.drawImage(target, look.image, QRectF(b));
+    }
 }
 
 } // namespace
@@ -824,70 +1096,52 @@ QImage renderBodyOffscreen(QPainter &p, const VectObject &o, const VectRenderCon
 void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
     if (!(o.style & vsVisible) || o.transparency <= 0)
         return;
-    const QRect body = toPixelRect(bodyBounds(o, ctx));
-    if (body.isEmpty())
-        return;
-    const bool shadow = o.softShadow.enabled;
-    const QRect area = deviceArea(p);
-    const QTransform &t = p.transform();
-    const QRect bodyDev = t.mapRect(QRectF(body)).toAlignedRect();
-    const QRect shadowDev = shadow ? t.mapRect(QRectF(shadowRect(body, o))).toAlignedRect() : QRect();
-    if (!area.isNull() && !area.intersects(bodyDev) && !area.intersects(shadowDev))
-        return;
-
     p.save();
     p.setRenderHint(QPainter::Antialiasing, ctx.antiAlias);
     // Text stays smooth: jagged letters are unreadable on a projector.
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const double opacity = std::min(o.transparency, 255) / 255.0;
+    Placement pl = placeOnDevice(p);
     const bool highlight = o.kind == vkBox && o.boxHighlight;
+    const bool reuse = !highlight && ctx.reusePictures && !pl.device.isNull();
+    quint64 key = 0;
+    if (reuse) {
+        key = lookKey(o, pl, ctx);
+        if (const CachedLook *look = findLook(key, pl, o, ctx)) {
+            drawLook(p, *look);
+            p.restore();
+            return;
+        }
+    }
 
-    if (!shadow && (opacity >= 1.0 || highlight)) {
+    const QRect body = toPixelRect(bodyBounds(o, ctx));
+    placeObject(pl, o, body);
+    const bool shown =
+        !pl.device.isNull() ? pl.visible.intersects(pl.bodyDev) || pl.visible.intersects(pl.shadowDev) : true;
+    if (body.isEmpty() || !shown) {
+        p.restore();
+        return;
+    }
+    if (reuse) {
+        if (const CachedLook *look = makeLook(key, pl, o, ctx)) {
+            drawLook(p, *look);
+            p.restore();
+            return;
+        }
+    }
+
+    if (pl.shadowDev.isNull() && (o.transparency >= 255 || highlight)) {
         if (highlight)
             drawHighlightBox(p, o);
         else
             drawBody(p, o, ctx);
-        p.restore();
-        return;
-    }
-
-    // The offscreen picture covers the visible part of the object, plus what of it
-    // throws a visible shadow.
-    QRect need = area.isNull() ? bodyDev : (bodyDev & area);
-    if (shadow && !area.isNull()) {
-        const int s = shadowDev.width() - bodyDev.width();
-        const QPoint shift = shadowDev.center() - bodyDev.center();
-        need |= bodyDev & area.adjusted(-s, -s, s, s).translated(-shift);
-    }
-    need &= bodyDev;
-    if (need.isEmpty()) {
-        p.restore();
-        return;
-    }
-    const QImage img = renderBodyOffscreen(p, o, ctx, need, highlight);
-
-    p.resetTransform();
-    if (shadow && !img.isNull()) {
-        const double scale = std::sqrt(std::abs(t.determinant()));
-        const double radius =
-            std::clamp(o.softShadow.radius, 0.0, 200.0) * (std::isfinite(scale) ? scale : 1.0);
-        const QImage sh = vectBlurredShadow(img, radius * img.devicePixelRatio(), ShadowDarkness);
-        const int spread = vectShadowSpread(radius);
-        const QPointF off = t.map(QPointF(std::clamp(o.softShadow.offsetX, -100000, 100000),
-                                          std::clamp(o.softShadow.offsetY, -100000, 100000))) -
-                            t.map(QPointF(0, 0));
-        QImage shScaled = sh;
-        shScaled.setDevicePixelRatio(img.devicePixelRatio());
-        p.setOpacity(p.opacity() * opacity);
-        p.drawImage(QPointF(need.x() - spread, need.y() - spread) + off, shScaled);
-        p.setOpacity(p.opacity() / opacity);
-    }
-    if (highlight) {
-        p.setTransform(t);
-        drawHighlightBox(p, o);
-    } else if (!img.isNull()) {
-        p.setOpacity(p.opacity() * opacity);
-        p.drawImage(need.topLeft(), img);
+    } else {
+        const QRect need = pl.device.isNull() ? pl.bodyDev : neededBody(pl, pl.visible);
+        p.resetTransform();
+        paintLayered(p, pl, o, ctx, need, highlight);
+        if (highlight) {
+            p.setTransform(pl.transform);
+            drawHighlightBox(p, o);
+        }
     }
     p.restore();
 }

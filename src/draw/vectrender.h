@@ -9,6 +9,9 @@ class QPainter;
 struct VectRenderContext {
     bool antiAlias = true;
     double pixelsPerMm = 96.0 / 25.4; // ruler readouts
+    // Keep finished pictures of drawn objects (per thread, bounded) and copy them when an
+    // unchanged object is drawn again the same way: screen repaints. Off for one-off drawing.
+    bool reusePictures = true;
 };
 
 // Draws one object with the painter's current transform (page pixels). Honours the
