@@ -43,6 +43,33 @@ inline void maxRow(quint8 *dst, const quint8 *src, int n) {
         dst[i] = std::max(dst[i], src[i]);
 }
 
+// Lays the colour with coverage `cov` over `base` wherever `cov` differs from what `shown` says
+// the layer holds.
+inline void composeRow(const quint8 *cov, quint8 *shown, const quint32 *base, quint32 *dst, int n,
+                       quint32 color) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cov + i));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(shown + i));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(c, s));
+        if (same == 0xFFFF)
+            continue;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(shown + i), c);
+        for (int k = 0; k < 16; ++k) {
+            if (!(same & (1 << k)))
+                dst[i + k] = over(color, cov[i + k], base[i + k]);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (cov[i] != shown[i]) {
+            shown[i] = cov[i];
+            dst[i] = over(color, cov[i], base[i]);
+        }
+    }
+}
+
 // Deterministic noise in [0, 1) for the grain, so a mask is the same every time it is built.
 inline double grainNoise(int x, int y, int seed) {
     quint32 h = quint32(x) * 0x8DA6B343u ^ quint32(y) * 0xD8163841u ^ quint32(seed) * 0xCB1AB31Fu;
@@ -192,6 +219,7 @@ void BrushEngine::terminate() {
     m_masks.clear();
     m_maskBytes = 0;
     m_coverage.reset();
+    m_shown.reset();
     m_base.reset();
     m_bufferSize = QSize();
     m_tileStamp.clear();
@@ -335,9 +363,14 @@ std::unique_ptr<BrushEngine::Mask> BrushEngine::buildMask(int quarterRadius, int
 void BrushEngine::ensureStrokeBuffers() {
     if (m_bufferSize != m_strokeSize) {
         const std::size_t n = std::size_t(m_strokeSize.width()) * m_strokeSize.height();
-        // Left uninitialised: a tile is filled the first time a stroke touches it.
+        // Touched once here so that the first stroke's moves do not pay for fresh pages; the
+        // content is set per tile when a stroke first reaches it.
         m_coverage.reset(new quint8[n]);
+        m_shown.reset(new quint8[n]);
         m_base.reset(new quint32[n]);
+        std::memset(m_coverage.get(), 0, n);
+        std::memset(m_shown.get(), 0, n);
+        std::memset(m_base.get(), 0, n * sizeof(quint32));
         m_bufferSize = m_strokeSize;
         m_tilesX = (m_strokeSize.width() + TileSize - 1) / TileSize;
         m_tilesY = (m_strokeSize.height() + TileSize - 1) / TileSize;
@@ -368,6 +401,7 @@ void BrushEngine::prepareTiles(const QRect &r) {
                             reinterpret_cast<const quint32 *>(bits + std::size_t(y) * bpl) + tile.left(),
                             std::size_t(tile.width()) * 4);
                 std::memset(m_coverage.get() + at, 0, std::size_t(tile.width()));
+                std::memset(m_shown.get() + at, 0, std::size_t(tile.width()));
             }
         }
     }
@@ -398,16 +432,12 @@ void BrushEngine::paintCollected() {
                        d.rect.width());
             }
         }
+        // Only pixels whose coverage rose in this move are composed again.
         for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
-            const std::size_t row = std::size_t(y) * w;
-            const quint8 *cov = m_coverage.get() + row;
-            const quint32 *base = m_base.get() + row;
-            quint32 *dst = reinterpret_cast<quint32 *>(bits + std::size_t(y) * bpl);
-            for (int x = dirty.left(); x <= dirty.right(); ++x) {
-                const quint32 a = cov[x];
-                if (a)
-                    dst[x] = over(color, a, base[x]);
-            }
+            const std::size_t row = std::size_t(y) * w + dirty.left();
+            composeRow(m_coverage.get() + row, m_shown.get() + row, m_base.get() + row,
+                       reinterpret_cast<quint32 *>(bits + std::size_t(y) * bpl) + dirty.left(), dirty.width(),
+                       color);
         }
     } else {
         for (const Dab &d : m_dabs) {

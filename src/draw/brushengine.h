@@ -181,9 +181,10 @@ class BrushEngine : public QObject {
     std::unordered_map<quint64, std::unique_ptr<Mask>> m_masks;
     std::size_t m_maskBytes = 0;
 
-    // Per-stroke coverage (max of the dabs) and the layer as it was before the stroke, kept in
-    // tiles that are copied the first time a stroke touches them.
+    // Per-stroke coverage (max of the dabs), the coverage the layer shows so far, and the layer
+    // as it was before the stroke; tiles are filled the first time a stroke touches them.
     std::unique_ptr<quint8[]> m_coverage;
+    std::unique_ptr<quint8[]> m_shown;
     std::unique_ptr<quint32[]> m_base;
     QSize m_bufferSize;
     int m_tilesX = 0;
