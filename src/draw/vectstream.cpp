@@ -33,6 +33,40 @@ enum : quint8 {
     fShadowEnabled = 32,
 };
 
+// The size of the filtered pixel rows a PNG's header promises, or -1 when the header is
+// not a plain PNG header.
+qint64 pngRawSize(const QByteArray &png) {
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (png.size() < 33 || std::memcmp(png.constData(), signature, 8) != 0 ||
+        std::memcmp(png.constData() + 12, "IHDR", 4) != 0)
+        return -1;
+    const quint32 w = qFromBigEndian<quint32>(png.constData() + 16);
+    const quint32 h = qFromBigEndian<quint32>(png.constData() + 20);
+    const int depth = quint8(png[24]);
+    int channels = 0;
+    switch (quint8(png[25])) {
+    case 0: // grey
+    case 3: // palette
+        channels = 1;
+        break;
+    case 4: // grey and alpha
+        channels = 2;
+        break;
+    case 2: // RGB
+        channels = 3;
+        break;
+    case 6: // RGBA
+        channels = 4;
+        break;
+    default:
+        return -1;
+    }
+    if (w == 0 || h == 0 || w > quint32(MaxPictureSide) || h > quint32(MaxPictureSide) || depth < 1 ||
+        depth > 16)
+        return -1;
+    return qint64(h) * (1 + (qint64(w) * depth * channels + 7) / 8);
+}
+
 class Writer {
   public:
     explicit Writer(QByteArray &out) : buf(out) {}
@@ -261,7 +295,15 @@ bool readObject(Reader &r, VectObject &o) {
         if (!r.ok() || !VectObjectStream::decodePicture(png, &o.bitmap))
             return r.fail();
         if (o.bitmap.format() != QImage::Format(format)) {
-            QImage converted = o.bitmap.convertToFormat(QImage::Format(format));
+            // Pictures come back in the format they were written from. That widens the
+            // PNG's pixels at most eightfold (two-colour palette to 8-bit indexed); more
+            // only comes from a damaged block.
+            const QImage::Format f = QImage::Format(format);
+            const qint64 bytes = (qint64(o.bitmap.width()) * QImage::toPixelFormat(f).bitsPerPixel() + 31) /
+                                 32 * 4 * o.bitmap.height();
+            if (bytes > 8 * pngRawSize(png) + 4096)
+                return r.fail();
+            QImage converted = o.bitmap.convertToFormat(f);
             if (converted.isNull())
                 return r.fail();
             o.bitmap = std::move(converted);
@@ -343,19 +385,14 @@ QByteArray VectObjectStream::encodePicture(const QImage &image) {
 
 bool VectObjectStream::decodePicture(const QByteArray &png, QImage *image) {
     *image = QImage();
-    if (png.isEmpty())
+    // Deflate packs at most 1032 bytes into one: a header promising more pixel data than
+    // the bytes can hold is damaged, and believing it would only cost memory.
+    const qint64 raw = pngRawSize(png);
+    if (raw < 0 || raw > 1032 * qint64(png.size()) + 4096)
         return false;
     QBuffer buffer;
     buffer.setData(png);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-        return false;
-    // Deflate packs at most about 1032 bytes into one, and a pixel takes at least one bit:
-    // a header promising more pixels than that is a lie that would only cost memory.
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > 8 * (1100 * qint64(png.size()) + 65536))
-        return false;
     return reader.read(image) && !image->isNull();
 }

@@ -111,6 +111,15 @@ const std::vector<PropertyCase> &propertyCases() {
         {"BitmapPremultiplied", [](VectObject &o) { o.bitmap = testPicture(30, 20); }},
         {"BitmapRGB32", [](VectObject &o) { o.bitmap = testPicture(17, 9, QImage::Format_RGB32); }},
         {"BitmapARGB32", [](VectObject &o) { o.bitmap = testPicture(5, 40, QImage::Format_ARGB32); }},
+        {"BitmapGrayscale", [](VectObject &o) { o.bitmap = testPicture(9, 9, QImage::Format_Grayscale8); }},
+        {"BitmapMono", [](VectObject &o) { o.bitmap = testPicture(33, 7, QImage::Format_Mono); }},
+        {"BitmapTwoColourIndexed",
+         [](VectObject &o) {
+             o.bitmap = QImage(64, 64, QImage::Format_Indexed8);
+             o.bitmap.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 128)});
+             o.bitmap.fill(0);
+             o.bitmap.setPixel(3, 5, 1);
+         }},
     };
     return cases;
 }
@@ -284,6 +293,18 @@ TEST(VectObjectStream, CorruptBlocksAreRefused) {
     wrongMagic[2] = 'X';
     QByteArray wrongMajor = block;
     wrongMajor[3] = char(VectObjectStream::FormatMajor + 1);
+    // A small, honest two-colour PNG whose record claims a 32-bit format: the conversion
+    // would need 32 times the picture's own memory.
+    QImage mono(3000, 3000, QImage::Format_Mono);
+    mono.fill(0);
+    QByteArray monoPng;
+    {
+        QBuffer buf(&monoPng);
+        buf.open(QIODevice::WriteOnly);
+        QImageWriter(&buf, "png").write(mono);
+    }
+    const QByteArray widened = patched(withPng(block, monoPng), OffPictureFormat, QImage::Format_ARGB32);
+    ASSERT_TRUE(VectorLayer().loadObjects(patched(widened, OffPictureFormat, QImage::Format_Mono)));
     QByteArray nanRadius = block;
     std::memset(nanRadius.data() + OffShadowRadius, 0xFF, 8);
 
@@ -303,6 +324,7 @@ TEST(VectObjectStream, CorruptBlocksAreRefused) {
         {"transparency out of range", patched(block, OffTransparency, 256)},
         {"non-finite shadow radius", nanRadius},
         {"damaged picture bytes", badPng},
+        {"picture widened 32 times", widened},
         {"not a picture at all", withPng(block, QByteArray("not a png, just some text"))},
         {"picture claiming 30000 x 30000", withPng(block, pngClaimingSize(30000, 30000))},
         {"picture claiming 7000 x 7000", withPng(block, pngClaimingSize(7000, 7000))},

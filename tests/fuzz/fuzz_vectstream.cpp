@@ -1,0 +1,33 @@
+#include "vectorlayer.h"
+#include "vectstream.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+// Any bytes may arrive as a page's objects or a clipboard payload: reading must end,
+// refuse or accept, and whatever it accepts must save and read back to the same count.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    std::vector<VectObject> objects;
+    const bool ok = VectObjectStream::read(reinterpret_cast<const char *>(data), qsizetype(size), &objects);
+    if (!ok && !objects.empty())
+        std::abort();
+
+    static VectorLayer layer;
+    layer.addObject();
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (layer.loadObjects(bytes) != ok)
+        std::abort();
+    if (!ok) {
+        if (layer.objectCount() != 0)
+            std::abort();
+        return 0;
+    }
+    if (layer.objectCount() != int(objects.size()))
+        std::abort();
+    std::vector<VectObject> again;
+    if (!VectObjectStream::read(layer.saveObjects(), &again) || again.size() != objects.size())
+        std::abort();
+    layer.findObjectAt(QPointF(10, 10));
+    return 0;
+}
