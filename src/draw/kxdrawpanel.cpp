@@ -72,6 +72,8 @@ TkxDrawPanel::TkxDrawPanel(QWidget *parent) : TkxPanel(parent) {
     connect(IEVect, &VectorView::mouseMove, this, &TkxDrawPanel::IEVectMouseMove);
     connect(IEVect, &VectorView::mouseUp, this, &TkxDrawPanel::IEVectMouseUp);
     connect(IEVect, &VectorView::keyUp, this, &TkxDrawPanel::IEVectKeyDown);
+    connect(IEVect, &VectorView::dragOver, this, [this](int, int, bool &accept) { accept = IEVectDragOver(); });
+    connect(IEVect, &VectorView::dragDrop, this, &TkxDrawPanel::IEVectDragDrop);
     connect(IEVect, &VectorView::afterDrawObject, this, [this](int h, const QRect &r) {
         if (OnVectAfterDrawObject)
             OnVectAfterDrawObject(this, h, r);
@@ -631,40 +633,50 @@ void TkxDrawPanel::IEVectMouseMove(Qt::KeyboardModifiers mods, int x, int y) {
 }
 
 void TkxDrawPanel::IEVectMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y) {
-    struct Finish {
+    // However the work ends, OnMouseUp runs, then the busy flag, the cursor and the focus are
+    // restored. OnMouseUp is the owner's code and may throw, so it is called on both paths
+    // rather than from a destructor, where a throw would end the program.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
         TkxDrawPanel *p;
-        Qt::MouseButton button;
-        Qt::KeyboardModifiers mods;
-        int x, y;
-        ~Finish() {
-            if (p->OnMouseUp)
-                p->OnMouseUp(p, button, mods, x, y);
+        ~Restore() {
             p->m_busy = false;
+            QApplication::restoreOverrideCursor();
             p->FocusVect();
         }
-    } finish{this, button, mods, x, y};
-    WaitCursor wait;
-    VectorLayer *l = layer();
-    if (m_operationMode == dpomDraw) {
-        if (!m_engineIdle) {
-            stopRunningStroke();
-            PaintTimerToCreateObject->start();
-        }
-    } else if (m_operationMode == dpomVect || m_operationMode == dpomDesign) {
-        if (button == Qt::LeftButton) {
-            if (IEVect->tool() == VectTool::ObjectSelection && OnVectSelect)
-                OnVectSelect(this);
-        } else if (button == Qt::RightButton) {
-            double distance = 0;
-            const int h = l->findObjectAt(QPointF(x, y), &distance);
-            if (h >= 0 && distance < 5.0 && !l->isSelected(h)) {
-                l->unselectAll();
-                l->addSelected(h);
+    } restore{this};
+    const auto work = [&] {
+        VectorLayer *l = layer();
+        if (m_operationMode == dpomDraw) {
+            if (!m_engineIdle) {
+                stopRunningStroke();
+                PaintTimerToCreateObject->start();
             }
-            if (OnPopupMenu)
-                OnPopupMenu(this, x, y);
+        } else if (m_operationMode == dpomVect || m_operationMode == dpomDesign) {
+            if (button == Qt::LeftButton) {
+                if (IEVect->tool() == VectTool::ObjectSelection && OnVectSelect)
+                    OnVectSelect(this);
+            } else if (button == Qt::RightButton) {
+                double distance = 0;
+                const int h = l->findObjectAt(QPointF(x, y), &distance);
+                if (h >= 0 && distance < 5.0 && !l->isSelected(h)) {
+                    l->unselectAll();
+                    l->addSelected(h);
+                }
+                if (OnPopupMenu)
+                    OnPopupMenu(this, x, y);
+            }
         }
+    };
+    try {
+        work();
+    } catch (...) {
+        if (OnMouseUp)
+            OnMouseUp(this, button, mods, x, y);
+        throw;
     }
+    if (OnMouseUp)
+        OnMouseUp(this, button, mods, x, y);
 }
 
 void TkxDrawPanel::IEVectKeyDown(int key, Qt::KeyboardModifiers mods) {
@@ -757,6 +769,8 @@ void TkxDrawPanel::IEVectDragDrop(const QString &fileName, int x, int y) {
         EndPainting();
     if (l->loadDefaultBitmap(fileName)) {
         l->updateObject(VectorLayer::DefaultsHandle, [](VectObject &o) { o.kind = vkPicture; });
+        // A drop is a mouse edit: it can be undone like one.
+        l->saveUndo();
         const int h = l->addObject();
         const QSize size = l->object(h).bitmap.size();
         l->updateObject(h, [&](VectObject &o) {
