@@ -9,6 +9,8 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <QtMath>
+
 #include <algorithm>
 
 quint8 TCaptureRectForm::DashPattern = 0;
@@ -33,7 +35,11 @@ TCaptureRectForm::~TCaptureRectForm() {
 void TCaptureRectForm::FormCreate(ScreenReader &reader) {
     ScreenImage = reader.readScreen();
     CapturedImage = QImage();
-    setGeometry(0, 0, std::max(1, ScreenImage.width()), std::max(1, ScreenImage.height()));
+    // The picture is in physical pixels; on a scaled desktop the window is measured in
+    // logical ones.
+    scale = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    setGeometry(0, 0, std::max(1, qCeil(ScreenImage.width() / scale)),
+                std::max(1, qCeil(ScreenImage.height() / scale)));
     StartX = StartY = EndX = EndY = 0;
     DashPhase = 128;
     Timer1 = new QTimer(this);
@@ -49,25 +55,26 @@ void TCaptureRectForm::FormDestroy() {
 
 void TCaptureRectForm::FormPaint(const QRegion &area) {
     QPainter painter(this);
-    for (const QRect &r : area) {
+    // Painter units become screen pixels, one to one with the picture.
+    painter.scale(1.0 / scale, 1.0 / scale);
+    QRegion pixels;
+    for (const QRect &r : area)
+        pixels += QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+    for (const QRect &r : pixels) {
         const QRect target = r.intersected(ScreenImage.rect());
         if (target.isValid())
             painter.drawImage(target.topLeft(), ScreenImage, target);
     }
     // Anything the picture does not cover (a screen read that failed) is painted black
     // rather than left to whatever the window held.
-    for (const QRect &r : area.subtracted(QRegion(ScreenImage.rect())))
+    for (const QRect &r : pixels.subtracted(QRegion(ScreenImage.rect())))
         painter.fillRect(r, Qt::black);
-    QList<QPoint> red;
-    QList<QPoint> white;
+    const QColor red = swToQColor(DashRed);
+    const QColor white = swToQColor(DashWhite);
     for (const DashPixel &p : frame) {
-        if (area.contains(p.pos))
-            (p.color == DashRed ? red : white).append(p.pos);
+        if (pixels.contains(p.pos))
+            painter.fillRect(QRect(p.pos, QSize(1, 1)), p.color == DashRed ? red : white);
     }
-    painter.setPen(swToQColor(DashRed));
-    painter.drawPoints(red.constData(), int(red.size()));
-    painter.setPen(swToQColor(DashWhite));
-    painter.drawPoints(white.constData(), int(white.size()));
 }
 
 void TCaptureRectForm::FormMouseDown(Qt::MouseButton, const QPoint &pos) {
@@ -141,8 +148,12 @@ void TCaptureRectForm::updateFrameBand() {
     const int right = std::max(StartX, EndX);
     const int top = std::min(StartY, EndY);
     const int bottom = std::max(StartY, EndY);
-    const QRect outer(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1));
-    const QRect inner(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
+    // In window units, rounded outwards for the outer edge and inwards for the inner one.
+    const auto units = [this](double v) { return v / scale; };
+    const QRect outer(QPoint(qFloor(units(left - 1)), qFloor(units(top - 1))),
+                      QPoint(qCeil(units(right + 2)) - 1, qCeil(units(bottom + 2)) - 1));
+    const QRect inner(QPoint(qCeil(units(left + 1)), qCeil(units(top + 1))),
+                      QPoint(qFloor(units(right)) - 1, qFloor(units(bottom)) - 1));
     QRegion band(outer);
     if (inner.isValid())
         band -= QRegion(inner);
@@ -153,16 +164,20 @@ void TCaptureRectForm::paintEvent(QPaintEvent *event) {
     FormPaint(event->region());
 }
 
+QPoint TCaptureRectForm::toPixels(const QPointF &pos) const {
+    return QPoint(qFloor(pos.x() * scale + 0.001), qFloor(pos.y() * scale + 0.001));
+}
+
 void TCaptureRectForm::mousePressEvent(QMouseEvent *event) {
-    FormMouseDown(event->button(), event->position().toPoint());
+    FormMouseDown(event->button(), toPixels(event->position()));
 }
 
 void TCaptureRectForm::mouseMoveEvent(QMouseEvent *event) {
-    FormMouseMove(event->buttons(), event->position().toPoint());
+    FormMouseMove(event->buttons(), toPixels(event->position()));
 }
 
 void TCaptureRectForm::mouseReleaseEvent(QMouseEvent *event) {
-    FormMouseUp(event->button(), event->position().toPoint());
+    FormMouseUp(event->button(), toPixels(event->position()));
 }
 
 void TCaptureRectForm::showEvent(QShowEvent *event) {

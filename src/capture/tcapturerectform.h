@@ -35,6 +35,7 @@ class TCaptureRectForm : public QDialog {
     explicit TCaptureRectForm(ScreenReader &reader, QWidget *parent = nullptr);
     ~TCaptureRectForm() override;
 
+    // Positions are screen pixels, the pixels of ScreenImage, also on a scaled desktop.
     int StartX = 0;
     int StartY = 0;
     int EndX = 0;
@@ -46,6 +47,7 @@ class TCaptureRectForm : public QDialog {
 
     void FormCreate(ScreenReader &reader);
     void FormDestroy();
+    // `area` in window units, as paint events give it.
     void FormPaint(const QRegion &area);
     void FormMouseDown(Qt::MouseButton button, const QPoint &pos);
     void FormMouseMove(Qt::MouseButtons buttons, const QPoint &pos);
@@ -68,6 +70,8 @@ class TCaptureRectForm : public QDialog {
 
   private:
     void updateFrameBand();
+    QPoint toPixels(const QPointF &pos) const;
 
+    qreal scale = 1.0;
     std::vector<DashPixel> frame;
 };

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <QtMath>
 
 #include <memory>
 
@@ -31,8 +32,10 @@ class PictureWindow : public QWidget {
     }
 
   protected:
+    // One picture pixel per screen pixel, also on a scaled desktop.
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
+        picture.setDevicePixelRatio(devicePixelRatioF());
         p.drawImage(0, 0, picture);
     }
 
@@ -79,14 +82,17 @@ QStringList dragScript() {
 class CaptureX11 : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb")
+            << "run with QT_QPA_PLATFORM=xcb under an X server";
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty());
         screen = QGuiApplication::primaryScreen();
         const QRect screenRect = screen->geometry();
         ASSERT_GE(screenRect.width(), 500);
         ASSERT_GE(screenRect.height(), 400);
 
-        pattern = patternScreen(screenRect.width(), screenRect.height());
+        // The pattern covers the screen's pixels, which outnumber its logical units when scaled.
+        const qreal scale = screen->devicePixelRatio();
+        pattern = patternScreen(qCeil(screenRect.width() * scale), qCeil(screenRect.height() * scale));
         desktop = std::make_unique<PictureWindow>(pattern, Qt::Window | Qt::FramelessWindowHint);
         desktop->setGeometry(screenRect);
         desktop->show();
@@ -97,7 +103,7 @@ class CaptureX11 : public ::testing::Test {
         toolbar =
             std::make_unique<PictureWindow>(solid({240, 60}, qRgb(255, 0, 255)),
                                             Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        toolbar->setGeometry(120, 130, 240, 60);
+        toolbar->setGeometry(60, 65, 240, 60);
         toolbar->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(toolbar.get()));
         QTest::qWait(200);
@@ -165,7 +171,7 @@ TEST_F(CaptureX11, DraggedRectangleOfTheRealScreenBecomesTheDatedPng) {
     EXPECT_TRUE(compareImages(written, pattern.copy(100, 100, 200, 150), "capture_x11_drag", 0, 0, &why))
         << why.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
-    EXPECT_EQ(toolbar->y(), 130);
+    EXPECT_EQ(toolbar->y(), 65);
 }
 
 TEST_F(CaptureX11, EscapeEndsTheSelectionWithoutFile) {
@@ -175,5 +181,5 @@ TEST_F(CaptureX11, EscapeEndsTheSelectionWithoutFile) {
     ASSERT_FALSE(timedOut) << "Escape did not reach the selection window";
     EXPECT_TRUE(path.isEmpty());
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(toolbar->y(), 130);
+    EXPECT_EQ(toolbar->y(), 65);
 }
