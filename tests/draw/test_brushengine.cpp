@@ -242,6 +242,7 @@ TEST(BrushEngine, DabPlacement) {
     const Case cases[] = {
         {"spacing", 10, false, true, {10, 40}, {10, 20, 30, 40}, {15, 25, 35}},
         {"spacing carries over moves", 10, false, false, {10, 14, 18, 22, 26}, {10, 20}, {14, 18, 22, 26}},
+        {"spacing continues across moves", 10, false, true, {10, 25, 40}, {10, 20, 30, 40}, {15, 25, 35}},
         {"short moves dab", 10, false, true, {10, 14, 18, 22, 26}, {10, 14, 18, 22, 26}, {12, 16, 20, 24}},
         {"single dab per step", 10, true, true, {10, 40, 60}, {10, 40, 60}, {20, 30, 50}},
         {"single dab ignores spacing", 1, true, false, {10, 16}, {10, 16}, {13}},
