@@ -1,5 +1,6 @@
 #include "vectrender.h"
 
+#include "vectreadout.h"
 #include "vectshadow.h"
 
 #include <QCoreApplication>
@@ -361,6 +362,10 @@ QRectF labelGeomBounds(const LabelGeom &g) {
     return g.turn.mapRect(g.rect.adjusted(-m, -m, m, m));
 }
 
+double usablePixelsPerMm(double v) {
+    return v > 0.01 && std::isfinite(v) ? v : 96.0 / 25.4;
+}
+
 struct RulerGeom {
     QPointF a, b;
     std::vector<QLineF> ticks;
@@ -375,12 +380,11 @@ RulerGeom rulerGeom(const VectObject &o, const VectRenderContext &ctx) {
     RulerGeom g;
     g.a = lineStart(o);
     g.b = lineEnd(o);
-    const double ppmm =
-        ctx.pixelsPerMm > 0.01 && std::isfinite(ctx.pixelsPerMm) ? ctx.pixelsPerMm : 96.0 / 25.4;
+    const double ppmm = usablePixelsPerMm(ctx.pixelsPerMm);
     const QPointF d = g.b - g.a;
     const double len = std::hypot(d.x(), d.y());
     const double mm = len / ppmm;
-    g.label = QStringLiteral("%1 mm").arg(qRound64(mm));
+    g.label = vectRulerReadout(o, ppmm);
     const double pw = penWidthOf(o);
     g.tickPen = std::clamp(pw * 0.5, 1.0, 2.0);
 
@@ -468,9 +472,8 @@ AngleGeom angleGeom(const VectObject &o) {
         span -= 360;
     while (span <= -180)
         span += 360;
-    const long shown = std::lround(std::abs(span));
-    g.label = QString::number(shown) + QChar(0x00B0);
-    g.right = shown == 90;
+    g.label = vectAngleReadout(o);
+    g.right = g.label == QString::number(90) + QChar(0x00B0);
     const double r = std::clamp(std::min(l0, l2) * 0.35, 10.0, 60.0);
     g.arcRect = QRectF(v.x() - r, v.y() - r, 2 * r, 2 * r);
     g.startDeg = qRadiansToDegrees(a0);
@@ -522,10 +525,15 @@ void drawLineKind(QPainter &p, const VectObject &o) {
     }
 }
 
+// Without an outline the fill covers the box's pixels in full.
+QRectF fillRect(const VectObject &o) {
+    return hasPen(o) ? centreRect(o) : areaRect(o);
+}
+
 void drawBox(QPainter &p, const VectObject &o) {
     p.setPen(makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(makeBrush(o.brushColor, o.brushStyle));
-    p.drawRect(centreRect(o));
+    p.drawRect(fillRect(o));
 }
 
 void drawHighlightBox(QPainter &p, const VectObject &o) {
@@ -548,7 +556,7 @@ void drawHighlightBox(QPainter &p, const VectObject &o) {
 void drawEllipse(QPainter &p, const VectObject &o) {
     p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(makeBrush(o.brushColor, o.brushStyle));
-    p.drawEllipse(centreRect(o));
+    p.drawEllipse(fillRect(o));
 }
 
 void drawPicture(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
@@ -579,7 +587,7 @@ void drawTextKind(QPainter &p, const VectObject &o) {
     p.setPen(makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(makeBrush(o.brushColor, o.brushStyle));
     if (hasPen(o) || o.brushStyle != bsClear)
-        p.drawRect(g.box);
+        p.drawRect(hasPen(o) ? g.box : areaRect(o));
     if (!o.text.isEmpty()) {
         // The text keeps the pen colour even when the outline is switched off.
         p.setPen(swToQColor(o.penColor));
@@ -1144,6 +1152,24 @@ void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &c
         }
     }
     p.restore();
+}
+
+QString vectRulerReadout(const VectObject &o, double pixelsPerMm) {
+    const QPointF d = lineEnd(o) - lineStart(o);
+    return QStringLiteral("%1 mm").arg(qRound64(std::hypot(d.x(), d.y()) / usablePixelsPerMm(pixelsPerMm)));
+}
+
+QString vectAngleReadout(const VectObject &o) {
+    const QVector<QPointF> pts = absolutePoints(o);
+    if (pts.size() < 3)
+        return QString();
+    const QPointF d0 = pts[0] - pts[1], d2 = pts[2] - pts[1];
+    if (std::hypot(d0.x(), d0.y()) <= 0 || std::hypot(d2.x(), d2.y()) <= 0)
+        return QString();
+    const double cross = d0.x() * d2.y() - d0.y() * d2.x();
+    const double dot = QPointF::dotProduct(d0, d2);
+    const double deg = qRadiansToDegrees(std::atan2(std::abs(cross), dot));
+    return QString::number(std::lround(deg)) + QChar(0x00B0);
 }
 
 QRect vectObjectPaintBounds(const VectObject &o, const VectRenderContext &ctx) {

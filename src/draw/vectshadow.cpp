@@ -30,7 +30,7 @@ void blurRows(std::vector<quint8> &buf, int w, int h, int r) {
                 sum += line[size_t(i)];
             for (int x = 0; x < w; ++x) {
                 sum += line[size_t(x) + size_t(window) - 1];
-                row[x] = quint8((sum * scale) >> 24);
+                row[x] = quint8((sum * scale + (1u << 23)) >> 24);
                 sum -= line[size_t(x)];
             }
         }
@@ -79,12 +79,15 @@ QImage vectBlurredShadow(const QImage &silhouette, double radius, double darknes
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return out;
-    const quint32 k = quint32(std::clamp(darkness, 0.0, 1.0) * 256.0 + 0.5);
+    const double k = std::clamp(darkness, 0.0, 1.0);
+    quint8 scaled[256];
+    for (int v = 0; v < 256; ++v)
+        scaled[v] = quint8(std::lround(v * k));
     for (int y = 0; y < h; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         const quint8 *a = alpha.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            line[x] = qRgba(0, 0, 0, int((a[x] * k) >> 8)); // black: premultiplied colour stays 0
+            line[x] = qRgba(0, 0, 0, scaled[a[x]]); // black: premultiplied colour stays 0
     }
     return out;
 }

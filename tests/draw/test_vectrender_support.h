@@ -1,0 +1,69 @@
+#pragma once
+
+#include "vectobject.h"
+#include "vectrender.h"
+
+#include <QImage>
+#include <QPainter>
+
+// Small helpers shared by the rendering tests.
+
+inline VectObject makeObject(VectKind kind, int left, int top, int width, int height) {
+    VectObject o;
+    o.kind = kind;
+    o.left = left;
+    o.top = top;
+    o.width = width;
+    o.height = height;
+    o.fontName = QStringLiteral("DejaVu Sans");
+    return o;
+}
+
+inline VectRenderContext directContext(bool antiAlias = true) {
+    VectRenderContext ctx;
+    ctx.antiAlias = antiAlias;
+    ctx.reusePictures = false;
+    return ctx;
+}
+
+inline QImage canvas(const QSize &size, const QColor &background = Qt::white) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(background);
+    return img;
+}
+
+inline QImage render(const VectObject &o, const QSize &size, const QColor &background = Qt::white,
+                     const VectRenderContext &ctx = directContext()) {
+    QImage img = canvas(size, background);
+    QPainter p(&img);
+    drawVectObject(p, o, ctx);
+    p.end();
+    return img;
+}
+
+// Largest channel difference between two colours.
+inline int colorDistance(QRgb a, QRgb b) {
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Pixels that differ from `background` by more than `tolerance`.
+inline int inkCount(const QImage &img, const QRect &area, QRgb background = 0xFFFFFFFF, int tolerance = 16) {
+    int n = 0;
+    const QRect r = area & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (colorDistance(img.pixel(x, y), background) > tolerance)
+                ++n;
+    return n;
+}
+
+// Bounding box of the pixels that differ from `background`.
+inline QRect inkBounds(const QImage &img, QRgb background = 0xFFFFFFFF, int tolerance = 16) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (colorDistance(img.pixel(x, y), background) > tolerance)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
