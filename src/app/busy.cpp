@@ -72,10 +72,12 @@ QString BusyMessage(int Id) {
 }
 
 QString ChooseAnimFolder() {
+    // An unusable TMPDIR gives an empty path, which must not become the root folder.
     QString temp = QDir::tempPath();
+    if (temp.isEmpty() || !QFileInfo(temp).isDir())
+        return QString();
     if (!temp.endsWith(QLatin1Char('/')))
         temp += QLatin1Char('/');
-    QDir().mkpath(temp);
     // mkdir fails on an existing folder, so two programs starting together never both
     // take the same number.
     for (int n = 0; n < 1000000; ++n) {

@@ -256,6 +256,16 @@ TEST_F(Busy, AnotherInstanceTakesTheNextFreeFolder) {
     EXPECT_TRUE(QFileInfo(second).isDir());
     EXPECT_EQ(ChooseAnimFolder(), temp.path() + "/3/");
     EXPECT_EQ(AnimFolder, temp.path() + "/0/");
+
+    // A temporary folder that does not exist gives no clip folder, and no animation.
+    qputenv("TMPDIR", QFile::encodeName(temp.filePath("missing")));
+    EXPECT_EQ(ChooseAnimFolder(), QString());
+    FinalizeBusy();
+    InitializeBusy();
+    EXPECT_EQ(AnimFolder, QString());
+    ShowBusy("Preparing...", bkLoading);
+    expectPanelOnlyWithoutClip(BusyWindow);
+    HideBusy();
 }
 
 TEST_F(Busy, BeginAndEndBusyPairTheCursorTheDisplayAndTheVectorLayer) {
