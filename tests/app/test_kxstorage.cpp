@@ -371,13 +371,18 @@ TEST(KxStorage, DamagedResourcesAreRejectedAndChangeNothing) {
     ASSERT_EQ(target.Count(), 1);
     EXPECT_EQ(target.Items(0)->Data(), "still here");
 
-    // Byte changes may be harmless (an informational field) or rejected, never a crash.
+    // A changed byte may be harmless (an informational field) or refused; a refused
+    // resource leaves the storage as it was.
     for (int at = 0; at < resource.size(); ++at) {
         QByteArray b = resource;
         b[at] = char(b[at] ^ 0xFF);
+        TkxStorage fresh;
+        load(addItem(fresh, "kept", clNone), "still here");
         try {
-            target.ReadResource(b);
+            fresh.ReadResource(b);
         } catch (const EkxStorageError &) {
+            ASSERT_EQ(fresh.Count(), 1) << "at " << at;
+            EXPECT_EQ(fresh.Items(0)->Data(), "still here") << "at " << at;
         }
     }
 }
