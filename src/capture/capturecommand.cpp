@@ -27,10 +27,12 @@ QString captureToFile(const CaptureCommandContext &context) {
     // One reading of the clock, so that a capture at midnight cannot mix two days.
     const QDateTime now = context.clock ? context.clock() : QDateTime::currentDateTime();
     QString folder = context.CapturesFolder ? context.CapturesFolder() : QString();
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+    // Never fall back to the working folder, where the user would not find the picture.
+    if (folder.isEmpty())
+        throw std::runtime_error("No captures folder to write the capture to");
+    if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
+    QDir().mkpath(folder);
     const QString path = folder + CaptureFileName(now);
 
     // Written beside the target and renamed over it, so a failed write never leaves a

@@ -20,8 +20,8 @@ struct CaptureCommandContext {
     std::function<QDateTime()> clock;
 };
 
-// zlib level of capture files: level 1 writes a full screen several times faster than
-// the default level for a file only somewhat larger.
+// zlib level of capture files: level 1 writes a full screen two to three times faster
+// than the default level for a file about a third larger.
 constexpr int CapturePngLevel = 1;
 
 // The QImageWriter compression value that makes its PNG writer use zlib `level` (0 to 9):

@@ -1,4 +1,5 @@
 #include "capturecommand.h"
+#include "capturefilename.h"
 #include "capturetestsupport.h"
 #include "tasgscreencapture.h"
 
@@ -108,6 +109,7 @@ TEST_F(CaptureCommandTest, FailuresStillRestoreTheToolbar) {
         {"folder cannot be created", true,
          [this]() { folder = temp.path() + QStringLiteral("/not-a-folder/Captures/"); }},
         {"screen cannot be read", false, [this]() { reader->fail = true; }},
+        {"no captures folder", true, [this]() { context.CapturesFolder = []() { return QString(); }; }},
         {"toolbar cannot move", false,
          [this]() {
              context.SlideToolbarAway = [this]() {
@@ -125,6 +127,7 @@ TEST_F(CaptureCommandTest, FailuresStillRestoreTheToolbar) {
         EXPECT_EQ(std::count(log.begin(), log.end(), "restore"), 1) << c.what;
         EXPECT_EQ(log.back(), "restore") << c.what;
         EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << c.what;
+        EXPECT_FALSE(QFile::exists(CaptureFileName(now))) << c.what << ": written to the working folder";
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
     }
 }
