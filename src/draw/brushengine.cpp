@@ -26,8 +26,10 @@ inline quint32 byteMul(quint32 p, quint32 a) {
     return rb | ag;
 }
 
-inline quint32 over(quint32 colorPremul, quint32 a, quint32 dst) {
-    return byteMul(colorPremul, a) + byteMul(dst, 255 - a);
+// The stroke colour at coverage `a` (colorByCover[a]) laid over `dst`. Most of the paint layer is
+// transparent, where the colour alone is the answer.
+inline quint32 over(const quint32 *colorByCover, quint32 a, quint32 dst) {
+    return dst ? colorByCover[a] + byteMul(dst, 255 - a) : colorByCover[a];
 }
 
 inline void maxRow(quint8 *dst, const quint8 *src, int n) {
@@ -46,7 +48,7 @@ inline void maxRow(quint8 *dst, const quint8 *src, int n) {
 // Lays the colour with coverage `cov` over `base` wherever `cov` differs from what `shown` says
 // the layer holds.
 inline void composeRow(const quint8 *cov, quint8 *shown, const quint32 *base, quint32 *dst, int n,
-                       quint32 color) {
+                       const quint32 *color) {
     int i = 0;
 #ifdef __SSE2__
     for (; i + 16 <= n; i += 16) {
@@ -156,7 +158,9 @@ bool BrushEngine::start(const QPointF &pos, qreal pressure) {
     m_stroke = m_settings;
     m_strokeSize = m_target->size();
     const SwColor c = m_stroke.color;
-    m_colorPremul = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    const quint32 premul = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    for (quint32 a = 0; a < 256; ++a)
+        m_colorByCover[a] = byteMul(premul, a);
     if (m_profileSoftness != m_stroke.softness)
         buildProfile();
     if (m_maskBytes > MaskCacheLimit) {
@@ -416,7 +420,7 @@ void BrushEngine::paintCollected() {
 
     uchar *bits = m_target->bits();
     const int bpl = int(m_target->bytesPerLine());
-    const quint32 color = m_colorPremul;
+    const quint32 *color = m_colorByCover.data();
 
     if (m_stroke.alphaPass) {
         // Dabs of one stroke never add up: coverage is the max over the dabs, and the colour is

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRect>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -166,7 +167,7 @@ class BrushEngine : public QObject {
     QImage *m_target = nullptr;
     bool m_running = false;
     QSize m_strokeSize;
-    quint32 m_colorPremul = 0xFF000000;
+    std::array<quint32, 256> m_colorByCover{}; // premultiplied stroke colour at each coverage
 
     QPointF m_lastPos;
     qreal m_lastPressure = 1.0;
