@@ -1,0 +1,157 @@
+#include "appinstances.h"
+#include "crashreporter.h"
+#include "filetyperegistration.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(FileTypeRegistration, WritesMimePackageDesktopEntryAndIcon) {
+    QTemporaryDir home;
+    ASSERT_TRUE(
+        TFileTypeRegistration::Write(home.path(), QStringLiteral("/opt/slate wise/slatewise"), "<svg/>"));
+    const QByteArray mime = readAll(home.filePath(QStringLiteral("mime/packages/slatewise.xml")));
+    EXPECT_TRUE(mime.contains("<glob pattern=\"*.slate\" case-sensitive=\"true\"/>"));
+    EXPECT_TRUE(mime.contains("<glob pattern=\"*.xslate\" case-sensitive=\"true\"/>"));
+    const QByteArray desktop = readAll(home.filePath(QStringLiteral("applications/slatewise.desktop")));
+    EXPECT_TRUE(desktop.contains("Exec=\"/opt/slate wise/slatewise\" %f\n"));
+    EXPECT_TRUE(desktop.contains("MimeType=application/x-slatewise-slate;application/x-slatewise-xslate;"));
+    EXPECT_TRUE(desktop.contains("Icon=slatewise\n"));
+    EXPECT_EQ(readAll(home.filePath(QStringLiteral("icons/hicolor/scalable/apps/slatewise.svg"))), "<svg/>");
+
+    // Rewritten at every start: a second executable takes over.
+    ASSERT_TRUE(TFileTypeRegistration::Write(home.path(), QStringLiteral("/usr/bin/other"), QByteArray()));
+    EXPECT_TRUE(readAll(home.filePath(QStringLiteral("applications/slatewise.desktop")))
+                    .contains("\"/usr/bin/other\""));
+}
+
+TEST(FileTypeRegistration, ExecQuoting) {
+    struct Case {
+        const char *path, *quoted;
+    };
+    const Case cases[] = {
+        {"/usr/bin/slatewise", "\"/usr/bin/slatewise\""},
+        {"/a b/$x", "\"/a b/\\\\$x\""},
+        {"/q\"uote", "\"/q\\\\\"uote\""},
+        {"/back\\slash", "\"/back\\\\\\\\slash\""},
+        {"/100%", "\"/100%%\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TFileTypeRegistration::QuoteExecArgument(QString::fromUtf8(c.path)),
+                  QString::fromUtf8(c.quoted));
+}
+
+TEST(FileTypeRegistration, FailureStopsSilentlyAndKeepsEarlierFiles) {
+    QTemporaryDir home;
+    // A file where the applications folder should be: the MIME package goes in, the rest fails.
+    QFile blocker(home.filePath(QStringLiteral("applications")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(TFileTypeRegistration::Write(home.path(), QStringLiteral("/usr/bin/slatewise"), "<svg/>"));
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("mime/packages/slatewise.xml"))));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("icons/hicolor/scalable/apps/slatewise.svg"))));
+}
+
+TEST(CrashReporter, LogsShowsOnceAndBringsTheToolbarBack) {
+    TCrashReporter reporter;
+    QStringList shown;
+    int fronts = 0;
+    reporter.OnException = [&] { ++fronts; };
+    reporter.ShowMessage = [&](const QString &message) {
+        shown << message;
+        // An error while the first box is open gets no box of its own.
+        reporter.Run([]() -> bool { throw std::runtime_error("second"); });
+    };
+    EXPECT_TRUE(reporter.Run([] { return true; }));
+    EXPECT_EQ(fronts, 0);
+
+    EXPECT_FALSE(reporter.Run([]() -> bool { throw std::runtime_error("disk on fire"); }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("disk on fire")));
+    EXPECT_EQ(fronts, 2);
+
+    EXPECT_FALSE(reporter.Run([]() -> bool { throw 42; }));
+    EXPECT_EQ(shown.size(), 2) << "a later error is shown again";
+}
+
+TEST(AppInstances, SecondClaimForwardsToTheFirst) {
+    QTemporaryDir runtime;
+    TAppInstances first(runtime.path());
+    ASSERT_TRUE(first.claim());
+    ASSERT_TRUE(first.listen());
+    QSignalSpy received(&first, &TAppInstances::CmdLineReceived);
+
+    // The second start waits for the first's answer, which comes from this thread's loop.
+    std::atomic<int> outcome{-1};
+    std::thread second([&] {
+        TAppInstances other(runtime.path());
+        if (other.claim()) {
+            outcome = 2;
+            return;
+        }
+        outcome = other.forward({QStringLiteral("doc one.slate"), QString(), QStringLiteral("-x")},
+                                QStringLiteral("/work"), 5000)
+                      ? 1
+                      : 0;
+    });
+    EXPECT_TRUE(received.wait(5000));
+    second.join();
+    EXPECT_EQ(outcome.load(), 1);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.at(0).at(0).toStringList(),
+              QStringList({QStringLiteral("doc one.slate"), QString(), QStringLiteral("-x")}));
+    EXPECT_EQ(received.at(0).at(1).toString(), QStringLiteral("/work"));
+}
+
+TEST(AppInstances, LockGoesWithItsHolder) {
+    QTemporaryDir runtime;
+    {
+        TAppInstances first(runtime.path());
+        ASSERT_TRUE(first.claim());
+        TAppInstances second(runtime.path());
+        EXPECT_FALSE(second.claim());
+    }
+    TAppInstances later(runtime.path());
+    EXPECT_TRUE(later.claim());
+    // Nobody listens: the hand-over gives up instead of hanging.
+    TAppInstances orphan(runtime.path());
+    EXPECT_FALSE(orphan.claim());
+    EXPECT_FALSE(orphan.forward({}, QStringLiteral("/"), 300));
+}
+
+TEST(AppInstances, MalformedHandOverIsDropped) {
+    QTemporaryDir runtime;
+    TAppInstances first(runtime.path());
+    ASSERT_TRUE(first.claim());
+    ASSERT_TRUE(first.listen());
+    QSignalSpy received(&first, &TAppInstances::CmdLineReceived);
+    QLocalSocket socket;
+    socket.connectToServer(first.serverName());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    QByteArray junk;
+    {
+        QDataStream out(&junk, QIODevice::WriteOnly);
+        out << QByteArray("not a command line");
+    }
+    socket.write(junk);
+    socket.flush();
+    EXPECT_FALSE(received.wait(500));
+    EXPECT_EQ(received.size(), 0);
+}

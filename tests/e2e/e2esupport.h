@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// Support for tests that run the real program: an X server of their own, the program with
+// a private home, and a few ways to look at and poke the screen.
+namespace e2e {
+
+// Path of the built program.
+QString programPath();
+
+// Polls `condition` (processing events) until it holds or `timeoutMs` passes.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs, int stepMs = 25);
+
+// An Xvfb on a free display number, optionally with openbox managing its windows.
+class XServer {
+  public:
+    XServer() = default;
+    ~XServer();
+    bool start(const QSize &size = QSize(1920, 1080), bool withWindowManager = false);
+    void stop();
+    QString display() const { return displayName; }
+    bool hasWindowManager() const { return wm != nullptr; }
+
+    // xdotool with DISPLAY set; returns its standard output, trimmed.
+    QString xdotool(const QStringList &arguments, int *exitCode = nullptr) const;
+    // Visible windows whose title matches the regular expression exactly.
+    QStringList findWindows(const QString &titleRegex) const;
+    QRect windowGeometry(const QString &windowId) const;
+    // Moves the pointer in small steps (merged motion is fine) and clicks.
+    void moveMouse(const QPoint &to) const;
+    void click(const QPoint &at, int button = 1) const;
+    void press(int button = 1) const;
+    void release(int button = 1) const;
+    QImage screenshot() const;
+
+  private:
+    std::unique_ptr<QProcess> xvfb;
+    std::unique_ptr<QProcess> wm;
+    QString displayName;
+};
+
+// The program started with its own HOME, XDG folders and runtime folder, its start-up and
+// document log lines enabled on standard error.
+class AppRun {
+  public:
+    AppRun();
+    ~AppRun();
+    // `display` empty: the offscreen platform.
+    bool start(const QStringList &arguments = {}, const QString &display = QString(),
+               const QString &workingFolder = QString());
+    // A further start sharing this run's home and runtime folder.
+    int runAgain(const QStringList &arguments, const QString &workingFolder, int timeoutMs = 10000) const;
+    bool waitForLine(const QString &text, int timeoutMs);
+    bool waitForExit(int timeoutMs);
+    QString log();
+    QString home() const { return root.path(); }
+    QString dataHome() const { return root.filePath(QStringLiteral("data")); }
+    QProcess &process() { return proc; }
+    qint64 startedAtMs() const { return startedAt; }
+    qint64 lineTimeMs(const QString &text) const;
+
+  private:
+    QProcessEnvironment environment(const QString &display) const;
+    void collect();
+
+    QTemporaryDir root;
+    QProcess proc;
+    QString displayName;
+    QString output;
+    QList<QPair<qint64, QString>> lines;
+    qint64 startedAt = 0;
+};
+
+} // namespace e2e
