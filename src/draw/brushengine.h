@@ -51,7 +51,7 @@ class BrushEngine : public QObject {
     void terminate();
     bool isRunning() const { return m_running; }
 
-    // Pixels changed by the last start() or moveTo(); empty when none changed.
+    // Covers every pixel the last start() or moveTo() changed; empty when it painted nothing.
     QRect dirtyRect() const { return m_dirty; }
     // Pixels the last (or the running) stroke covered, within the layer; empty when none.
     QRect paintedRect() const { return m_painted; }
