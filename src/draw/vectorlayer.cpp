@@ -49,13 +49,7 @@ struct Candidate {
 };
 
 void sanitize(VectObject &o) {
-    if (o.fontName.size() > VectObject::MaxFontNameLength) {
-        int n = VectObject::MaxFontNameLength;
-        if (o.fontName.at(n - 1).isHighSurrogate())
-            --n;
-        o.fontName.truncate(n);
-    }
-    o.transparency = std::clamp(o.transparency, 0, 255);
+    VectObjectStream::keepInLimits(o);
 }
 
 // Squared distances from `p` to the nearest and to the farthest point of `r`.

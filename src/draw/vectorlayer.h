@@ -46,8 +46,9 @@ class VectorLayer : public QObject {
     // The reference is valid until the next change of the objects.
     const VectObject &object(int handle) const;
     // Change one object through `edit`; repaints the union of the old and new areas
-    // (nothing to repaint for the defaults). Unknown handles are ignored. Afterwards a
-    // FontName is cut to 31 characters and Transparency kept in 0..255; a new `bitmap`
+    // (nothing to repaint for the defaults). Unknown handles are ignored. Afterwards the
+    // values are brought into the stored limits (VectObjectStream::keepInLimits: FontName
+    // cut to 31 characters, Transparency kept in 0..255 and so on); a new `bitmap`
     // without new `bitmapEncoded` bytes drops the old bytes. An object that is no longer
     // selectable leaves the selection.
     void updateObject(int handle, const std::function<void(VectObject &)> &edit);

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,9 +16,9 @@ constexpr int HeaderSize = 3 + 1 + 1 + 4;
 // Bytes of the fields every record has, strings, points and picture empty.
 constexpr qsizetype MinRecordFields = 98;
 
-// Limits for values read from a block. Anything beyond them cannot come from this program
-// and would only make drawing slow or overflow integer geometry.
-constexpr qint32 MaxCoord = 1 << 24;
+// Limits of the stored values (see keepInLimits()). Anything beyond them in a block is
+// damage: it would only make drawing slow or overflow integer geometry.
+constexpr qint32 MaxCoord = 1 << 20;
 constexpr qint32 MaxSize = 100000; // pen width, cap sizes, font height
 constexpr double MaxShadowRadius = 10000.0;
 constexpr double MaxFraction = 1.0e6;
@@ -212,7 +213,7 @@ void writeObject(Writer &w, const VectObject &o) {
     w.i32(o.softShadow.offsetX);
     w.i32(o.softShadow.offsetY);
     w.u8(o.style);
-    w.str(o.fontName.left(VectObject::MaxFontNameLength));
+    w.str(o.fontName);
     w.str(o.text);
     w.u32(quint32(o.points.size()));
     for (const QPointF &pt : o.points) {
@@ -315,6 +316,57 @@ bool readObject(Reader &r, VectObject &o) {
 
 } // namespace
 
+namespace {
+
+bool pointInLimits(const QPointF &p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= MaxFraction &&
+           std::abs(p.y()) <= MaxFraction;
+}
+
+bool inLimits(const VectObject &o) {
+    auto in = [](qint64 v, qint64 limit) { return v >= -limit && v <= limit; };
+    if (!in(o.left, MaxCoord) || !in(o.top, MaxCoord) || !in(o.width, MaxCoord) || !in(o.height, MaxCoord) ||
+        !in(o.penWidth, MaxSize) || !in(o.shapeWidth, MaxSize) || !in(o.shapeHeight, MaxSize) ||
+        !in(o.fontHeight, MaxSize) || !in(o.softShadow.offsetX, MaxCoord) ||
+        !in(o.softShadow.offsetY, MaxCoord) || o.transparency < 0 || o.transparency > 255 ||
+        !(o.softShadow.radius >= 0) || !(o.softShadow.radius <= MaxShadowRadius) ||
+        o.fontName.size() > VectObject::MaxFontNameLength)
+        return false;
+    return std::all_of(o.points.begin(), o.points.end(), pointInLimits);
+}
+
+} // namespace
+
+void VectObjectStream::keepInLimits(VectObject &o) {
+    if (inLimits(o))
+        return;
+    o.left = std::clamp(o.left, -MaxCoord, MaxCoord);
+    o.top = std::clamp(o.top, -MaxCoord, MaxCoord);
+    o.width = std::clamp(o.width, -MaxCoord, MaxCoord);
+    o.height = std::clamp(o.height, -MaxCoord, MaxCoord);
+    o.penWidth = std::clamp(o.penWidth, -MaxSize, MaxSize);
+    o.shapeWidth = std::clamp(o.shapeWidth, -MaxSize, MaxSize);
+    o.shapeHeight = std::clamp(o.shapeHeight, -MaxSize, MaxSize);
+    o.fontHeight = std::clamp(o.fontHeight, -MaxSize, MaxSize);
+    o.softShadow.offsetX = std::clamp(o.softShadow.offsetX, -MaxCoord, MaxCoord);
+    o.softShadow.offsetY = std::clamp(o.softShadow.offsetY, -MaxCoord, MaxCoord);
+    o.transparency = std::clamp(o.transparency, 0, 255);
+    o.softShadow.radius =
+        std::isfinite(o.softShadow.radius) ? std::clamp(o.softShadow.radius, 0.0, MaxShadowRadius) : 0.0;
+    if (o.fontName.size() > VectObject::MaxFontNameLength) {
+        int n = VectObject::MaxFontNameLength;
+        if (o.fontName.at(n - 1).isHighSurrogate())
+            --n;
+        o.fontName.truncate(n);
+    }
+    if (!std::all_of(o.points.begin(), o.points.end(), pointInLimits)) {
+        for (QPointF &p : o.points) {
+            p.setX(std::isfinite(p.x()) ? std::clamp(p.x(), -MaxFraction, MaxFraction) : 0.0);
+            p.setY(std::isfinite(p.y()) ? std::clamp(p.y(), -MaxFraction, MaxFraction) : 0.0);
+        }
+    }
+}
+
 QByteArray VectObjectStream::write(const std::vector<const VectObject *> &objects) {
     qsizetype estimate = HeaderSize;
     for (const VectObject *o : objects)
@@ -330,7 +382,13 @@ QByteArray VectObjectStream::write(const std::vector<const VectObject *> &object
     for (const VectObject *o : objects) {
         const qsizetype lengthAt = w.size();
         w.u32(0);
-        writeObject(w, *o);
+        if (inLimits(*o)) {
+            writeObject(w, *o);
+        } else {
+            VectObject limited = *o;
+            keepInLimits(limited);
+            writeObject(w, limited);
+        }
         w.patchU32(lengthAt, quint32(w.size() - lengthAt - 4));
     }
     return out;

@@ -34,6 +34,12 @@ class VectObjectStream {
         return read(data.constData(), data.size(), objects);
     }
 
+    // Brings every value into the range a block may hold (coordinates within a million
+    // pixels, sizes within 100000, Transparency 0..255, FontName at most 31 characters,
+    // finite reals). The layer applies it to every object, and write() to what it writes,
+    // so whatever is written reads back.
+    static void keepInLimits(VectObject &o);
+
     // The PNG bytes stored for a picture; empty for a null image.
     static QByteArray encodePicture(const QImage &image);
     // Decodes PNG bytes, refusing sizes the bytes cannot honestly hold.

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -69,8 +70,8 @@ struct PropertyCase {
 const std::vector<PropertyCase> &propertyCases() {
     static const std::vector<PropertyCase> cases = {
         {"Kind", [](VectObject &o) { o.kind = vkLineLabel; }},
-        {"Left", [](VectObject &o) { o.left = -1234567; }},
-        {"Top", [](VectObject &o) { o.top = 7654321; }},
+        {"Left", [](VectObject &o) { o.left = -1034567; }},
+        {"Top", [](VectObject &o) { o.top = 765432; }},
         {"Width", [](VectObject &o) { o.width = -40; }},
         {"Height", [](VectObject &o) { o.height = 99999; }},
         {"PenColor", [](VectObject &o) { o.penColor = 0x00C0FFEE; }},
@@ -192,6 +193,39 @@ TEST(VectObjectStream, ChangedPictureIsEncodedAgain) {
     layer.updateObject(h, [](VectObject &obj) { obj.bitmap.setPixel(0, 0, qRgba(1, 2, 3, 255)); });
     ASSERT_TRUE(loaded.loadObjects(layer.saveObjects()));
     EXPECT_EQ(loaded.object(loaded.handleAt(0)).bitmap.pixel(0, 0), qRgba(1, 2, 3, 255));
+}
+
+TEST(VectObjectStream, ValuesBeyondTheLimitsStayReadable) {
+    // Whatever a caller puts into an object must save into a block that loads again.
+    const std::vector<PropertyCase> extremes = {
+        {"far left", [](VectObject &o) { o.left = std::numeric_limits<int>::min(); }},
+        {"huge width", [](VectObject &o) { o.width = std::numeric_limits<int>::max(); }},
+        {"huge pen", [](VectObject &o) { o.penWidth = 1 << 30; }},
+        {"negative transparency", [](VectObject &o) { o.transparency = -5; }},
+        {"infinite shadow",
+         [](VectObject &o) { o.softShadow.radius = std::numeric_limits<double>::infinity(); }},
+        {"NaN point",
+         [](VectObject &o) {
+             o.points = {{std::numeric_limits<double>::quiet_NaN(), 0.5}};
+         }},
+        {"long font name", [](VectObject &o) { o.fontName = QString(100, QLatin1Char('x')); }},
+    };
+    for (const PropertyCase &c : extremes) {
+        SCOPED_TRACE(c.name);
+        VectObject o;
+        c.set(o);
+        // Written directly, not through a layer.
+        std::vector<VectObject> read;
+        ASSERT_TRUE(VectObjectStream::read(VectObjectStream::write({&o}), &read));
+        ASSERT_EQ(read.size(), 1u);
+        // Through a layer, the object itself is limited at once, so it matches what loads.
+        VectorLayer layer;
+        const int h = layer.addObject(o);
+        VectorLayer loaded;
+        ASSERT_TRUE(loaded.loadObjects(layer.saveObjects()));
+        expectSameObject(loaded.object(loaded.handleAt(0)), layer.object(h), c.name);
+        expectSameObject(read[0], layer.object(h), c.name);
+    }
 }
 
 // --- damaged blocks --------------------------------------------------------------------

@@ -1,9 +1,19 @@
 #include "vectorlayer.h"
 #include "vectstream.h"
 
+#include <QGuiApplication>
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+// Measuring text needs fonts, and fonts need an application.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(*argc, *argv);
+    return 0;
+}
 
 // Any bytes may arrive as a page's objects or a clipboard payload: reading must end,
 // refuse or accept, and whatever it accepts must save and read back to the same count.
@@ -28,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<VectObject> again;
     if (!VectObjectStream::read(layer.saveObjects(), &again) || again.size() != objects.size())
         std::abort();
+    // What loads must also hit-test without trouble (this measures every object).
     layer.findObjectAt(QPointF(10, 10));
     return 0;
 }
