@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <cerrno>
@@ -12,10 +11,19 @@ namespace {
 
 const QString MarkerPrefix = QStringLiteral(".slatewise-owner-");
 
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case hexadecimal digits.
 bool isGuidName(const QString &name) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
-    return re.match(name).hasMatch();
+    if (name.size() != 38 || name.front() != QLatin1Char('{') || name.back() != QLatin1Char('}'))
+        return false;
+    for (int i = 1; i < 37; ++i) {
+        const QChar c = name.at(i);
+        const bool hyphen = i == 9 || i == 14 || i == 19 || i == 24;
+        const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        if (hyphen ? c != QLatin1Char('-') : !hex)
+            return false;
+    }
+    return true;
 }
 
 bool processRuns(qint64 pid) {
