@@ -15,6 +15,7 @@
 #include <deque>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -196,8 +197,9 @@ struct VectorLayer::Private {
     std::vector<const VectObject *> objectsInOrder(bool selectedOnly) {
         std::vector<const VectObject *> out;
         out.reserve(order.size());
+        const std::unordered_set<int> chosen(selection.begin(), selection.end());
         for (int h : order) {
-            if (selectedOnly && !selection.contains(h))
+            if (selectedOnly && !chosen.count(h))
                 continue;
             Item *it = items.at(h).get();
             // Keep the encoding beside the picture so the next save only copies bytes.
@@ -307,8 +309,19 @@ void VectorLayer::removeSelectedObjects() {
         return;
     d->autoSnapshot();
     QRect r;
-    while (!d->selection.isEmpty())
-        r |= d->erase(d->selection.takeLast());
+    for (int h : std::as_const(d->selection)) {
+        auto it = d->items.find(h);
+        if (it == d->items.end())
+            continue;
+        r |= d->boundsOf(*it->second);
+        d->items.erase(it);
+    }
+    // One pass over the drawing order, however many objects go.
+    d->order.erase(
+        std::remove_if(d->order.begin(), d->order.end(), [this](int h) { return !d->items.count(h); }),
+        d->order.end());
+    d->selection.clear();
+    d->cacheValid = false;
     emit selectionChanged();
     d->repaint(r);
     d->objectsEdited();
@@ -398,8 +411,9 @@ void VectorLayer::removeSelected(int handle) {
 
 void VectorLayer::selectAll() {
     bool grew = false;
+    const std::unordered_set<int> already(d->selection.begin(), d->selection.end());
     for (int h : d->order) {
-        if ((d->items.at(h)->obj.style & vsSelectable) && !d->selection.contains(h)) {
+        if ((d->items.at(h)->obj.style & vsSelectable) && !already.count(h)) {
             d->selection.append(h);
             grew = true;
         }
