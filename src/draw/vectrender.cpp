@@ -510,6 +510,29 @@ QRectF angleGeomBounds(const VectObject &o, const AngleGeom &g) {
 
 // ---- drawing of each kind ----------------------------------------------------------
 
+// Fills a shape and outlines it. Hatches go on without anti-aliasing: the platform's
+// anti-aliased texture fill costs many times more, and thin hatch lines gain nothing
+// from it (the outline, drawn smooth, covers the shape's edge).
+template <typename Shape> void fillAndStroke(QPainter &p, const QBrush &brush, const QPen &pen, Shape shape) {
+    if (brush.style() != Qt::TexturePattern) {
+        p.setPen(pen);
+        p.setBrush(brush);
+        shape();
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    shape();
+    p.restore();
+    if (pen.style() != Qt::NoPen) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        shape();
+    }
+}
+
 void drawLineKind(QPainter &p, const VectObject &o) {
     const LineGeom g = lineGeom(o);
     const bool capped = !g.heads[0].isEmpty() || !g.heads[1].isEmpty();
@@ -517,11 +540,11 @@ void drawLineKind(QPainter &p, const VectObject &o) {
     p.setBrush(Qt::NoBrush);
     p.drawLine(g.from, g.to);
     if (capped) {
-        p.setPen(makePen(o, g.headPen, Qt::FlatCap, Qt::MiterJoin, true));
-        p.setBrush(makeBrush(o.brushColor, o.brushStyle));
+        const QPen pen = makePen(o, g.headPen, Qt::FlatCap, Qt::MiterJoin, true);
+        const QBrush brush = makeBrush(o.brushColor, o.brushStyle);
         for (const QPolygonF &h : g.heads)
             if (!h.isEmpty())
-                p.drawPolygon(h);
+                fillAndStroke(p, brush, pen, [&] { p.drawPolygon(h); });
     }
 }
 
@@ -531,9 +554,9 @@ QRectF fillRect(const VectObject &o) {
 }
 
 void drawBox(QPainter &p, const VectObject &o) {
-    p.setPen(makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(makeBrush(o.brushColor, o.brushStyle));
-    p.drawRect(fillRect(o));
+    const QRectF r = fillRect(o);
+    fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
+                  makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin), [&] { p.drawRect(r); });
 }
 
 void drawHighlightBox(QPainter &p, const VectObject &o) {
@@ -554,9 +577,9 @@ void drawHighlightBox(QPainter &p, const VectObject &o) {
 }
 
 void drawEllipse(QPainter &p, const VectObject &o) {
-    p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(makeBrush(o.brushColor, o.brushStyle));
-    p.drawEllipse(fillRect(o));
+    const QRectF r = fillRect(o);
+    fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
+                  makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin), [&] { p.drawEllipse(r); });
 }
 
 void drawPicture(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
@@ -584,10 +607,11 @@ void drawTextKind(QPainter &p, const VectObject &o) {
     const TextGeom g = textGeom(o);
     p.save();
     p.setTransform(g.turn, true);
-    p.setPen(makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(makeBrush(o.brushColor, o.brushStyle));
-    if (hasPen(o) || o.brushStyle != bsClear)
-        p.drawRect(hasPen(o) ? g.box : areaRect(o));
+    if (hasPen(o) || o.brushStyle != bsClear) {
+        const QRectF r = hasPen(o) ? g.box : areaRect(o);
+        fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
+                      makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin), [&] { p.drawRect(r); });
+    }
     if (!o.text.isEmpty()) {
         // The text keeps the pen colour even when the outline is switched off.
         p.setPen(swToQColor(o.penColor));
@@ -627,9 +651,9 @@ void drawPolyline(QPainter &p, const VectObject &o) {
         return;
     }
     if (o.polylineClosed) {
-        p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::MiterJoin));
-        p.setBrush(makeBrush(o.brushColor, o.brushStyle));
-        p.drawPolygon(pts.constData(), int(pts.size()));
+        fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
+                      makePen(o, penWidthOf(o), Qt::RoundCap, Qt::MiterJoin),
+                      [&] { p.drawPolygon(pts.constData(), int(pts.size())); });
     } else {
         p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
@@ -681,12 +705,12 @@ void drawLineLabel(QPainter &p, const VectObject &o) {
     const LabelGeom g = labelGeom(o);
     p.save();
     p.setTransform(g.turn, true);
-    p.setPen(g.outline > 0
-                 ? QPen(swToQColor(o.penColor), g.outline, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
-                 : QPen(Qt::NoPen));
-    p.setBrush(makeBrush(o.labelBrushColor, o.labelBrushStyle));
+    const QPen outline =
+        g.outline > 0 ? QPen(swToQColor(o.penColor), g.outline, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                      : QPen(Qt::NoPen);
     const double radius = std::min(6.0, g.rect.height() / 4);
-    p.drawRoundedRect(g.rect, radius, radius);
+    fillAndStroke(p, makeBrush(o.labelBrushColor, o.labelBrushStyle), outline,
+                  [&] { p.drawRoundedRect(g.rect, radius, radius); });
     if (!o.text.isEmpty()) {
         p.setPen(swToQColor(o.penColor));
         p.setFont(g.font);
@@ -1012,6 +1036,10 @@ const CachedLook *findLook(quint64 key, const Placement &pl, const VectObject &o
     return nullptr;
 }
 
+qint64 area(const QRect &r) {
+    return qint64(r.width()) * r.height();
+}
+
 // Bands of rows cut down to what they hold: copying a picture costs by its area, and
 // the boxes of slanted lines and of margins are mostly empty.
 QVector<QRect> opaqueBands(const QImage &img) {
@@ -1039,12 +1067,17 @@ QVector<QRect> opaqueBands(const QImage &img) {
         if (x1 < 0)
             continue;
         const QRect band(QPoint(x0, top), QPoint(x1, bottom));
-        // Neighbouring bands of the same width go out in one copy.
-        if (!bands.isEmpty() && bands.last().left() == band.left() && bands.last().right() == band.right() &&
-            bands.last().bottom() + 1 == band.top())
-            bands.last().setBottom(band.bottom());
-        else
-            bands.append(band);
+        // Neighbours that cover nearly the same columns go out in one copy: each copy
+        // has a cost of its own.
+        if (!bands.isEmpty()) {
+            const QRect joined = bands.last() | band;
+            const qint64 apart = area(bands.last()) + area(band);
+            if (area(joined) * 4 <= apart * 5) {
+                bands.last() = joined;
+                continue;
+            }
+        }
+        bands.append(band);
     }
     return bands;
 }
