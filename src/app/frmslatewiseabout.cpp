@@ -31,7 +31,7 @@ TfrmSlatewiseAbout::TfrmSlatewiseAbout(QWidget *parent)
 
     BuildSplashContent(this, imgSplash, lblVersion);
     // Near the bottom right of the picture, so it stays on what the window shows.
-    btnAboutClose->move(600 - 88 - 24, 402 - 26 - 20);
+    btnAboutClose->move(600 - 88 - 22, 402 - 26 - 12);
     btnAboutClose->raise();
 
     auto *drag = new TWindowDrag(this);

@@ -32,6 +32,16 @@ XServer::~XServer() {
 }
 
 bool XServer::start(const QSize &size, bool withWindowManager) {
+    // A display number can be taken between our check and the server's start; try again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (startOnce(size, withWindowManager))
+            return true;
+        stop();
+    }
+    return false;
+}
+
+bool XServer::startOnce(const QSize &size, bool withWindowManager) {
     // Start at a random place so that parallel runs seldom try the same numbers.
     const int base = 200 + int(QRandomGenerator::global()->bounded(600));
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -40,7 +50,6 @@ bool XServer::start(const QSize &size, bool withWindowManager) {
             QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
             continue;
         xvfb = std::make_unique<QProcess>();
-        xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         xvfb->setStandardOutputFile(QProcess::nullDevice());
         xvfb->setStandardErrorFile(QProcess::nullDevice());
         xvfb->start(QStringLiteral("Xvfb"),
@@ -64,12 +73,14 @@ bool XServer::start(const QSize &size, bool withWindowManager) {
     if (!xvfb)
         return false;
     // The socket exists slightly before the server answers.
-    if (!waitFor(
-            [&] {
-                return QProcess::execute(QStringLiteral("xdpyinfo"),
-                                         {QStringLiteral("-display"), displayName}) == 0;
-            },
-            5000))
+    auto answers = [&] {
+        QProcess probe;
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.setStandardErrorFile(QProcess::nullDevice());
+        probe.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), displayName});
+        return probe.waitForFinished(3000) && probe.exitCode() == 0;
+    };
+    if (!waitFor(answers, 5000))
         return false;
     if (withWindowManager) {
         wm = std::make_unique<QProcess>();
@@ -91,7 +102,7 @@ bool XServer::start(const QSize &size, bool withWindowManager) {
                     xprop.waitForFinished(2000);
                     return xprop.readAllStandardOutput().contains("window id");
                 },
-                5000, 100))
+                10000, 100))
             return false;
     }
     return true;

@@ -44,6 +44,8 @@ class XServer {
     QImage screenshot() const;
 
   private:
+    bool startOnce(const QSize &size, bool withWindowManager);
+
     std::unique_ptr<QProcess> xvfb;
     std::unique_ptr<QProcess> wm;
     QString displayName;
