@@ -170,6 +170,23 @@ struct VectObject {
                 QPointF(width ? (q.x() - left) / width : 0.0, height ? (q.y() - top) / height : 0.0));
     }
 
+    // Makes width and height non-negative without moving anything on the page (the
+    // points keep their page positions). For kinds whose corners are not kept as drawn.
+    void orderCorners() {
+        if (width < 0) {
+            left += width;
+            width = -width;
+            for (QPointF &f : points)
+                f.setX(1.0 - f.x());
+        }
+        if (height < 0) {
+            top += height;
+            height = -height;
+            for (QPointF &f : points)
+                f.setY(1.0 - f.y());
+        }
+    }
+
     // FontAngle in degrees; stored as whole tenths of a degree.
     double fontAngleDegrees() const { return fontAngle / 10.0; }
     void setFontAngleDegrees(double degrees) { fontAngle = qRound(degrees * 10.0); }

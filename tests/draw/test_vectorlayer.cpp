@@ -160,6 +160,10 @@ TEST(VectorLayer, PointsMoveAndScaleWithTheBox) {
     EXPECT_EQ(l.object(h).pagePoints(), (QVector<QPointF>{{15, 20}, {35, 20}, {35, 40}}));
     l.updateObject(h, [](VectObject &p) { p.width = -p.width; }); // mirrored
     EXPECT_EQ(l.object(h).pagePoints(), (QVector<QPointF>{{15, 20}, {-5, 20}, {-5, 40}}));
+    l.updateObject(h, [](VectObject &p) { p.orderCorners(); }); // same place, box in order
+    EXPECT_EQ(l.object(h).pagePoints(), (QVector<QPointF>{{15, 20}, {-5, 20}, {-5, 40}}));
+    EXPECT_EQ(QRect(l.object(h).left, l.object(h).top, l.object(h).width, l.object(h).height),
+              QRect(-5, 20, 20, 20));
 
     VectObject flat;
     flat.setPagePoints({{7, 3}, {7, 9.5}}); // no width: x stays exact
