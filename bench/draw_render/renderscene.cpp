@@ -121,7 +121,7 @@ QVector<VectObject> demoScene() {
         hl.penColor = swRgb(200, 160, 0);
         v.append(hl);
 
-        VectObject t = make(vkText, 320, 330, 260, 60);
+        VectObject t = make(vkText, 320, 330, 270, 60);
         t.text = QStringLiteral("Photosynthesis");
         t.fontHeight = 30;
         t.fontStyles = fsBold;

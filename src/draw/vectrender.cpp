@@ -924,7 +924,8 @@ constexpr qint64 CacheBudgetKb = 128 * 1024;
 constexpr qint64 CacheEntryMaxKb = 16 * 1024;
 
 struct CachedLook {
-    VectObject obj;
+    VectObject obj; // without its picture, which is known by `bitmapKey`
+    qint64 bitmapKey = 0;
     QTransform transform;
     QRect device;
     qreal dpr = 1.0;
@@ -986,7 +987,8 @@ class LookCache {
     quint64 clock = 0;
 };
 
-bool sameLook(const VectObject &a, const VectObject &b) {
+bool sameLook(const CachedLook &look, const VectObject &b) {
+    const VectObject &a = look.obj;
     return a.kind == b.kind && a.left == b.left && a.top == b.top && a.width == b.width &&
            a.height == b.height && a.penColor == b.penColor && a.penStyle == b.penStyle &&
            a.penWidth == b.penWidth && a.brushColor == b.brushColor && a.brushStyle == b.brushStyle &&
@@ -996,7 +998,7 @@ bool sameLook(const VectObject &a, const VectObject &b) {
            a.labelBrushStyle == b.labelBrushStyle && a.boxHighlight == b.boxHighlight &&
            a.bitmapBorder == b.bitmapBorder && a.fontName == b.fontName && a.fontHeight == b.fontHeight &&
            a.fontAngle == b.fontAngle && a.fontStyles == b.fontStyles && a.text == b.text &&
-           a.bitmap.cacheKey() == b.bitmap.cacheKey() && a.polylineClosed == b.polylineClosed &&
+           look.bitmapKey == b.bitmap.cacheKey() && a.polylineClosed == b.polylineClosed &&
            a.points == b.points && a.softShadow == b.softShadow &&
            (a.style & vsVisible) == (b.style & vsVisible);
 }
@@ -1029,7 +1031,7 @@ const CachedLook *findLook(quint64 key, const Placement &pl, const VectObject &o
     const CachedLook *hit = cache.find(key);
     if (!hit)
         return nullptr;
-    if (sameLook(hit->obj, o) && hit->transform == pl.transform && hit->device == pl.device &&
+    if (sameLook(*hit, o) && hit->transform == pl.transform && hit->device == pl.device &&
         hit->dpr == pl.dpr && hit->antiAlias == ctx.antiAlias && hit->pixelsPerMm == ctx.pixelsPerMm)
         return hit;
     cache.remove(key);
@@ -1092,7 +1094,11 @@ const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o
     if (kb > CacheEntryMaxKb || !cache.makeRoom(kb))
         return nullptr;
     CachedLook look;
+    // The picture itself is not kept alive by the cache: its key tells changes apart.
     look.obj = o;
+    look.obj.bitmap = QImage();
+    look.obj.bitmapEncoded.clear();
+    look.bitmapKey = o.bitmap.cacheKey();
     look.transform = pl.transform;
     look.device = pl.device;
     look.dpr = pl.dpr;
