@@ -22,7 +22,9 @@ constexpr qint32 MaxCoord = 1 << 20;
 constexpr qint32 MaxSize = 100000; // pen width, cap sizes, font height
 constexpr double MaxShadowRadius = 10000.0;
 constexpr double MaxFraction = 1.0e6;
-constexpr int MaxPictureSide = 32767;
+// Only against overflow in the size arithmetic; memory is bounded by the bytes (see
+// decodePicture()), so any picture the program can hold also loads back.
+constexpr int MaxPictureSide = 1 << 24;
 
 // Flag bits of the Boolean properties.
 enum : quint8 {
