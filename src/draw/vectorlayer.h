@@ -78,7 +78,8 @@ class VectorLayer : public QObject {
 
     // --- hit test -----------------------------------------------------------------
     // The handle of the visible object nearest to `p` (page pixels), -1 when there is
-    // none; `distance` receives its distance (0 inside filled shapes).
+    // none; `distance` receives its distance (0 inside filled shapes; infinity when none).
+    // Of objects at the same distance the one drawn last wins.
     int findObjectAt(const QPointF &p, double *distance = nullptr) const;
 
     // --- image layers ------------------------------------------------------------
