@@ -18,6 +18,13 @@ VectObject make(VectKind kind, int left, int top, int width, int height) {
     return o;
 }
 
+// Points in pixels from the box's top-left corner, stored as fractions of the box.
+void setBoxPoints(VectObject &o, const QVector<QPointF> &pixels) {
+    o.points.clear();
+    for (const QPointF &p : pixels)
+        o.points.append(QPointF(o.width ? p.x() / o.width : 0.0, o.height ? p.y() / o.height : 0.0));
+}
+
 } // namespace
 
 QImage samplePicture(const QSize &size) {
@@ -164,24 +171,24 @@ QVector<VectObject> demoScene() {
     // Row 4: polyline, polygon, angle, ruler, line with label.
     {
         VectObject pl = make(vkPolyline, 40, 540, 240, 120);
-        pl.points = {{0, 100}, {50, 20}, {110, 90}, {170, 0}, {240, 60}};
+        setBoxPoints(pl, {{0, 100}, {50, 20}, {110, 90}, {170, 0}, {240, 60}});
         pl.penColor = swRgb(0, 120, 200);
         pl.penWidth = 4;
         v.append(pl);
         VectObject pg = make(vkPolyline, 310, 530, 200, 140);
-        pg.points = {{100, 0}, {200, 60}, {160, 140}, {40, 140}, {0, 60}};
+        setBoxPoints(pg, {{100, 0}, {200, 60}, {160, 140}, {40, 140}, {0, 60}});
         pg.polylineClosed = true;
         pg.brushColor = swRgb(160, 230, 160);
         pg.penColor = swRgb(30, 110, 30);
         pg.softShadow.enabled = true;
         v.append(pg);
         VectObject an = make(vkAngle, 560, 540, 200, 130);
-        an.points = {{200, 20}, {0, 130}, {200, 130}};
+        setBoxPoints(an, {{200, 20}, {0, 130}, {200, 130}});
         an.penColor = swRgb(160, 40, 160);
         an.fontHeight = 22;
         v.append(an);
         VectObject rt = make(vkAngle, 800, 530, 120, 140);
-        rt.points = {{0, 0}, {0, 140}, {120, 140}};
+        setBoxPoints(rt, {{0, 0}, {0, 140}, {120, 140}});
         rt.penColor = swRgb(40, 40, 160);
         rt.fontHeight = 18;
         v.append(rt);
@@ -243,9 +250,9 @@ QVector<VectObject> mixedScene(int count, const QSize &size, int pictures, const
         if (kind == vkLine || kind == vkLineLabel)
             o.endShape = esArrowOut;
         if (kind == vkPolyline)
-            o.points = {{0, double(h)}, {w / 3.0, 0}, {w * 2 / 3.0, double(h)}, {double(w), h / 2.0}};
+            setBoxPoints(o, {{0, double(h)}, {w / 3.0, 0}, {w * 2 / 3.0, double(h)}, {double(w), h / 2.0}});
         if (kind == vkAngle)
-            o.points = {{double(w), 0}, {0, double(h)}, {double(w), double(h)}};
+            setBoxPoints(o, {{double(w), 0}, {0, double(h)}, {double(w), double(h)}});
         if (kind == vkText || kind == vkLineLabel)
             o.text = QStringLiteral("Label %1").arg(i);
         if (kind == vkMemo)

@@ -212,13 +212,14 @@ QRectF areaRect(const VectObject &o) {
     return c.adjusted(-0.5, -0.5, 0.5, 0.5);
 }
 
+// Points are stored as fractions of the box, so they follow it when it moves or scales.
 QVector<QPointF> absolutePoints(const VectObject &o) {
     QVector<QPointF> pts;
     pts.reserve(o.points.size());
-    for (const QPointF &p : o.points) {
-        const double x = std::isfinite(p.x()) ? p.x() : 0.0;
-        const double y = std::isfinite(p.y()) ? p.y() : 0.0;
-        pts.append(pixelPoint(o.left + x, o.top + y));
+    for (const QPointF &f : o.points) {
+        const double fx = std::isfinite(f.x()) ? f.x() : 0.0;
+        const double fy = std::isfinite(f.y()) ? f.y() : 0.0;
+        pts.append(pixelPoint(o.left + fx * o.width, o.top + fy * o.height));
     }
     return pts;
 }
@@ -1149,7 +1150,9 @@ void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &c
     p.setRenderHint(QPainter::TextAntialiasing, true);
     Placement pl = placeOnDevice(p);
     const bool highlight = o.kind == vkBox && o.boxHighlight;
-    const bool reuse = !highlight && ctx.reusePictures && !pl.device.isNull();
+    // A kept picture stands in for the drawing only where it is laid over the page.
+    const bool reuse = !highlight && ctx.reusePictures && !pl.device.isNull() &&
+                       p.compositionMode() == QPainter::CompositionMode_SourceOver;
     quint64 key = 0;
     if (reuse) {
         key = lookKey(o, pl, ctx);

@@ -140,11 +140,11 @@ const Fixture fixtures[] = {
      {260, 120},
      [] {
          VectObject a = makeObject(vkPolyline, 10, 10, 100, 100);
-         a.points = {{0, 100}, {30, 0}, {60, 80}, {100, 20}};
+         setBoxPoints(a, {{0, 100}, {30, 0}, {60, 80}, {100, 20}});
          a.penWidth = 3;
          a.penColor = swRgb(0, 120, 200);
          VectObject b = makeObject(vkPolyline, 140, 10, 100, 100);
-         b.points = {{50, 0}, {100, 40}, {80, 100}, {20, 100}, {0, 40}};
+         setBoxPoints(b, {{50, 0}, {100, 40}, {80, 100}, {20, 100}, {0, 40}});
          b.polylineClosed = true;
          b.brushColor = swRgb(160, 230, 160);
          b.penWidth = 2;
@@ -155,7 +155,7 @@ const Fixture fixtures[] = {
      {180, 130},
      [] {
          VectObject o = makeObject(vkAngle, 20, 10, 150, 110);
-         o.points = {{150, 0}, {0, 110}, {150, 110}};
+         setBoxPoints(o, {{150, 0}, {0, 110}, {150, 110}});
          o.penWidth = 2;
          o.penColor = swRgb(160, 40, 160);
          o.fontHeight = 18;
@@ -540,7 +540,7 @@ TEST(VectRender, MemoWrapsInsideItsBox) {
 
 TEST(VectRender, PolygonIsFilledPolylineIsNot) {
     VectObject o = makeObject(vkPolyline, 10, 10, 80, 80);
-    o.points = {{0, 0}, {80, 0}, {80, 80}, {0, 80}};
+    setBoxPoints(o, {{0, 0}, {80, 0}, {80, 80}, {0, 80}});
     o.brushColor = swRgb(0, 200, 0);
     QImage img = render(o, {100, 100});
     EXPECT_EQ(QColor(img.pixel(50, 50)), QColor(Qt::white));
@@ -621,7 +621,7 @@ TEST(VectRender, ReadoutsOfRulersAndAngles) {
     };
     for (const AngleCase &c : angles) {
         VectObject o = makeObject(vkAngle, 10, 10, 100, 100);
-        o.points = c.points;
+        setBoxPoints(o, c.points);
         EXPECT_EQ(vectAngleReadout(o), QString::fromUtf8(c.text));
     }
 }

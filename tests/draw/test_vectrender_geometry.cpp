@@ -53,12 +53,12 @@ QVector<VectObject> everyKind(int left, int top) {
     VectObject ruler = makeObject(vkRuler, left, top, -90, 130);
     add(ruler);
     VectObject poly = makeObject(vkPolyline, left, top, 100, 60);
-    poly.points = {{0, 0}, {100, 5}, {3, 12}, {90, 60}};
+    setBoxPoints(poly, {{0, 0}, {100, 5}, {3, 12}, {90, 60}});
     add(poly);
     poly.polylineClosed = true;
     add(poly);
     VectObject angle = makeObject(vkAngle, left, top, 100, 100);
-    angle.points = {{100, 0}, {0, 100}, {100, 95}};
+    setBoxPoints(angle, {{100, 0}, {0, 100}, {100, 95}});
     angle.fontHeight = 40;
     add(angle);
     VectObject label = makeObject(vkLineLabel, left, top, 100, 40);
@@ -198,11 +198,11 @@ TEST(VectRenderDistance, DistanceToTheDrawnGeometry) {
     VectObject box = makeObject(vkBox, 100, 100, 51, 41); // pixels 100..150 x 100..140
     VectObject ellipse = makeObject(vkEllipse, 100, 100, 101, 61);
     VectObject poly = makeObject(vkPolyline, 100, 100, 100, 100);
-    poly.points = {{0, 0}, {100, 0}, {100, 100}};
+    setBoxPoints(poly, {{0, 0}, {100, 0}, {100, 100}});
     VectObject polygon = poly;
     polygon.polylineClosed = true;
     VectObject angle = makeObject(vkAngle, 100, 100, 100, 100);
-    angle.points = {{100, 0}, {0, 100}, {100, 100}};
+    setBoxPoints(angle, {{100, 0}, {0, 100}, {100, 100}});
     VectObject ruler = makeObject(vkRuler, 100, 100, 0, 80);
     VectObject text = makeObject(vkText, 100, 100, 101, 21);
     text.fontAngle = 900; // stands up about its centre (150, 110)

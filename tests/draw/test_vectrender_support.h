@@ -19,6 +19,13 @@ inline VectObject makeObject(VectKind kind, int left, int top, int width, int he
     return o;
 }
 
+// Sets points given in pixels from the box's top-left corner (stored as fractions of the box).
+inline void setBoxPoints(VectObject &o, const QVector<QPointF> &pixels) {
+    o.points.clear();
+    for (const QPointF &p : pixels)
+        o.points.append(QPointF(o.width ? p.x() / o.width : 0.0, o.height ? p.y() / o.height : 0.0));
+}
+
 inline VectRenderContext directContext(bool antiAlias = true) {
     VectRenderContext ctx;
     ctx.antiAlias = antiAlias;
