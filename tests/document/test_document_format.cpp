@@ -440,6 +440,7 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
         {"newer version", "new.xslate",
          documentXml("<Header VersionMajor=\"1\" VersionMinor=\"1\"/>", "PageCount=\"1\"", page(0, ""))},
         {"inflates beyond the limit", "bomb.slate", bomb},
+        {"plain beyond the limit", "big.xslate", zlibInflate(bomb)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
