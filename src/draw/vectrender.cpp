@@ -511,6 +511,16 @@ QRectF angleGeomBounds(const VectObject &o, const AngleGeom &g) {
 
 // ---- drawing of each kind ----------------------------------------------------------
 
+// Round ends and corners show from about 4 pixels on; below that square ones look the
+// same and cost the rasteriser a fraction.
+Qt::PenCapStyle roundCap(const VectObject &o) {
+    return penWidthOf(o) >= 4 ? Qt::RoundCap : Qt::SquareCap;
+}
+
+Qt::PenJoinStyle roundJoin(const VectObject &o) {
+    return penWidthOf(o) >= 4 ? Qt::RoundJoin : Qt::MiterJoin;
+}
+
 // Fills a shape and outlines it. Hatches go on without anti-aliasing: the platform's
 // anti-aliased texture fill costs many times more, and thin hatch lines gain nothing
 // from it (the outline, drawn smooth, covers the shape's edge).
@@ -537,7 +547,7 @@ template <typename Shape> void fillAndStroke(QPainter &p, const QBrush &brush, c
 void drawLineKind(QPainter &p, const VectObject &o) {
     const LineGeom g = lineGeom(o);
     const bool capped = !g.heads[0].isEmpty() || !g.heads[1].isEmpty();
-    p.setPen(makePen(o, penWidthOf(o), capped ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(makePen(o, penWidthOf(o), capped ? Qt::FlatCap : roundCap(o), roundJoin(o)));
     p.setBrush(Qt::NoBrush);
     p.drawLine(g.from, g.to);
     if (capped) {
@@ -656,7 +666,7 @@ void drawPolyline(QPainter &p, const VectObject &o) {
                       makePen(o, penWidthOf(o), Qt::RoundCap, Qt::MiterJoin),
                       [&] { p.drawPolygon(pts.constData(), int(pts.size())); });
     } else {
-        p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(makePen(o, penWidthOf(o), roundCap(o), roundJoin(o)));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(pts.constData(), int(pts.size()));
     }
@@ -667,7 +677,7 @@ void drawAngle(QPainter &p, const VectObject &o) {
     if (g.pts.size() < 2)
         return;
     const QColor color = swToQColor(o.penColor);
-    p.setPen(makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(makePen(o, penWidthOf(o), roundCap(o), roundJoin(o)));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(g.pts.constData(), int(g.pts.size()));
     if (!g.complete)
