@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -347,6 +348,7 @@ int VectorView::selectableObjectAt(const QPoint &p) const {
 void VectorView::mousePressEvent(QMouseEvent *event) {
     const QPoint pos = event->position().toPoint();
     m_buttonsDown = event->buttons();
+    m_lastPos = pos;
     emit mouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
     if (event->button() == Qt::LeftButton)
         pressAction(pos, event->modifiers());
@@ -793,6 +795,26 @@ void VectorView::keyReleaseEvent(QKeyEvent *event) {
     if (event->isAutoRepeat())
         return;
     emit keyUp(event->key(), event->modifiers());
+}
+
+void VectorView::hideEvent(QHideEvent *event) {
+    // Leaving the drawing (mouse mode hides the overlay) keeps typed text and drops a shape
+    // that was only half drawn.
+    finishTextEdit();
+    cancelCreation();
+    if (m_op == Op::Band)
+        setBand(QRect());
+    m_op = Op::None;
+    // The release of a held button will not come here: end the press so the panel's busy
+    // flag does not stay set.
+    if (m_buttonsDown != Qt::NoButton) {
+        const Qt::MouseButton button = m_buttonsDown.testFlag(Qt::LeftButton)
+                                           ? Qt::LeftButton
+                                           : Qt::MouseButton(int(m_buttonsDown) & -int(m_buttonsDown));
+        m_buttonsDown = Qt::NoButton;
+        emit mouseUp(button, Qt::NoModifier, m_lastPos.x(), m_lastPos.y());
+    }
+    QWidget::hideEvent(event);
 }
 
 // --- drag and drop ---------------------------------------------------------------------------

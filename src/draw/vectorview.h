@@ -113,6 +113,7 @@ class VectorView : public QWidget {
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
     // Page area covered by the grips of `handle` (for repaints).
     QRect gripArea(int handle) const;

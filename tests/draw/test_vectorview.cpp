@@ -231,6 +231,23 @@ TEST_F(ViewTest, DoubleClickEditsAMemoAndEscapeKeepsItsText) {
     EXPECT_EQ(obj(h).text, QStringLiteral("one\ntwo"));
 }
 
+TEST_F(ViewTest, HidingEndsAHeldPressDropsAHalfDrawnShapeAndKeepsTypedText) {
+    panel.NewText();
+    drag(QPoint(100, 100), QPoint(300, 140));
+    const int h = lastHandle();
+    QTest::keyClicks(view()->textEditor(), QStringLiteral("kept"));
+    panel.NewBox();
+    EXPECT_EQ(obj(h).text, QStringLiteral("kept")) << "another tool commits the text";
+    press(QPoint(10, 10));
+    moveTo(QPoint(50, 50));
+    ASSERT_TRUE(panel.isBusy());
+    panel.hide();
+    EXPECT_FALSE(panel.isBusy()) << "the press is ended, or no later press would be taken";
+    EXPECT_FALSE(view()->isCreating());
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(50, 50)); // keep QTest's button state in step
+    EXPECT_EQ(layer()->objectCount(), 1);
+}
+
 class DropTest : public ViewTest {
   protected:
     // Sends a drag enter, move and drop of `mime` at `pos`; returns whether the drop was accepted.
