@@ -698,8 +698,9 @@ TEST(SampleFiles, LoadSaveLoadRoundTrips) {
         RecordedDocument second;
         ASSERT_TRUE(loadFromBytes(*second.doc, saved, false));
         EXPECT_EQ(saveToBytes(*second.doc, false), saved);
-        if (QByteArray(name).startsWith("lesson"))
+        if (QByteArray(name).startsWith("lesson")) {
             EXPECT_EQ(saved, lesson); // written by this program: read and written back unchanged
+        }
     }
 
     RecordedDocument hand;
