@@ -111,7 +111,10 @@ VectorView::VectorView(QWidget *parent)
     connect(m_layer, &VectorLayer::objectsChanged, this, &VectorView::repaintSelectionGrips);
 }
 
-VectorView::~VectorView() = default;
+VectorView::~VectorView() {
+    // The layer goes with the view: an editor losing the focus now must not write to it.
+    m_textEditor->cancel();
+}
 
 void VectorView::setTool(VectTool tool) {
     finishTextEdit();
