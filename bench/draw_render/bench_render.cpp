@@ -124,11 +124,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration)
+            if (r.error_occurred)
                 continue;
+            // With repetitions, the medians stand for the benchmark.
+            std::string name = r.benchmark_name();
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name != "median")
+                    continue;
+                name = name.substr(0, name.size() - std::string("_median").size());
+            } else if (r.repetitions > 1) {
+                continue;
+            }
             // Seconds per iteration, whatever unit the benchmark prints in.
             const double n = double(r.iterations);
-            times[r.benchmark_name()] = {r.real_accumulated_time / n, r.cpu_accumulated_time / n};
+            times[name] = {r.real_accumulated_time / n, r.cpu_accumulated_time / n};
         }
     }
     void Finalize() override {
