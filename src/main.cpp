@@ -1,4 +1,6 @@
 #include "appinstances.h"
+#include "busy.h"
+#include "convert.h"
 #include "frmslatewisemain.h"
 #include "frmslatewisesplash.h"
 #include "slatewiseapplication.h"
@@ -10,6 +12,10 @@
 #include <memory>
 
 int main(int argc, char **argv) {
+    // Batch conversion of lessons needs no window, no display and no running instance.
+    if (isConvertCommand(argc, argv))
+        return slatewiseConvert(argc, argv);
+
     // A second start hands its command line to the running instance and ends before it
     // opens any window (or even a display connection).
     QStringList arguments;
@@ -25,18 +31,22 @@ int main(int argc, char **argv) {
 
     TSlatewiseApplication app(argc, argv);
     Configuration = new TSlatewiseConfiguration();
+    InitializeBusy();
     ShowSplash();
 
     int result = 0;
     {
         TfrmSlatewiseMain toolbar(arguments, &instances);
         app.CrashReporter().OnException = [&toolbar] { toolbar.BringToolbarToFront(); };
+        SetBusyMainWindowRaiser([&toolbar] { toolbar.BringToolbarToFront(); });
         instances.listen();
         toolbar.show();
         result = app.exec();
         app.CrashReporter().OnException = nullptr;
+        SetBusyMainWindowRaiser(nullptr);
     }
     HideSplash();
+    FinalizeBusy();
     delete Configuration;
     Configuration = nullptr;
     return result;

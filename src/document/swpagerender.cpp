@@ -29,6 +29,9 @@ void TSWPage::RestoreObjects(VectorLayer *layer) const {
     layer->removeAllObjects();
     if (!m_IEVData.isEmpty())
         layer->loadObjects(m_IEVData);
+    // The undo history belonged to the page shown before; undoing into it would put that
+    // page's objects onto this one.
+    layer->clearUndo();
 }
 
 const QImage &TSWPage::Render() {

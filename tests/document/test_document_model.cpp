@@ -297,6 +297,8 @@ TEST(PageObjects, StoreRestoreAndLoadFromStream) {
     other.addObject(box);
     page->RestoreObjects(&other);
     EXPECT_EQ(other.objectCount(), 2);
+    // Undo must not bring back what the layer showed before the page.
+    EXPECT_FALSE(other.canUndo());
 
     // A page that never held objects empties the layer.
     d->AddPage();
