@@ -562,6 +562,8 @@ void VectorLayer::drawObjectsToPageImage(bool antiAlias) {
         return;
     VectRenderContext c = d->ctx();
     c.antiAlias = antiAlias;
+    // Flattening draws each object once: keeping finished pictures would only fill the cache.
+    c.reusePictures = false;
     QPainter p(&page);
     for (int h : d->order)
         drawVectObject(p, d->items.at(h)->obj, c);
