@@ -6,6 +6,7 @@
 // rectangles with the same repaint.
 // BM_Stroke: a whole 2,000-point stroke at radii 2, 8, 24 and 200. Baseline in the same run:
 // the same points drawn by QPainter as anti-aliased round-capped segments, one per move.
+#include "benchsupport.h"
 #include "brushengine.h"
 
 #include <QGuiApplication>
@@ -15,11 +16,11 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,28 +78,9 @@ void repaint(QImage &screen, const QImage &page, const QImage &layer, const QRec
     p.drawImage(dirty.topLeft(), layer, dirty);
 }
 
-struct Percentiles {
-    double p50 = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-Percentiles percentiles(std::vector<double> v) {
-    Percentiles r;
-    if (v.empty())
-        return r;
-    std::sort(v.begin(), v.end());
-    r.p50 = v[v.size() / 2];
-    r.p99 = v[std::min(v.size() - 1, size_t(v.size() * 0.99))];
-    r.max = v.back();
-    return r;
-}
-
 std::map<int, Percentiles> g_fillMove;      // by pace
 std::map<int, Percentiles> g_engineMove;    // by pace
 std::map<int, Percentiles> g_engineMoveCpu; // by pace
-std::map<int, double> g_painterStroke;      // by radius, ms
-std::map<int, double> g_engineStroke;       // by radius, ms
 std::map<int, double> g_dirtyPixelsPerMove; // by pace
 
 // The dirty rectangles of one stroke at radius 24 along the path.
@@ -244,41 +226,7 @@ void BM_Stroke(benchmark::State &state) {
 }
 BENCHMARK(BM_Stroke)->Arg(2)->Arg(8)->Arg(24)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// Collects the stroke timings so the figures can be printed as ratios after the run.
-class Reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            const std::string name = r.benchmark_name();
-            const double ms = r.GetAdjustedRealTime() * factorToMs(r.time_unit);
-            const auto slash = name.rfind('/');
-            if (slash == std::string::npos)
-                continue;
-            const int arg = std::atoi(name.c_str() + slash + 1);
-            if (name.rfind("BM_StrokeBaselineQPainter/", 0) == 0)
-                g_painterStroke[arg] = ms;
-            else if (name.rfind("BM_Stroke/", 0) == 0)
-                g_engineStroke[arg] = ms;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-  private:
-    static double factorToMs(benchmark::TimeUnit u) {
-        switch (u) {
-        case benchmark::kNanosecond:
-            return 1e-6;
-        case benchmark::kMicrosecond:
-            return 1e-3;
-        case benchmark::kMillisecond:
-            return 1;
-        default:
-            return 1e3;
-        }
-    }
-};
-
-void printFigures() {
+void printFigures(const RatioReporter &r) {
     std::printf("\nOne pointer move at radius 24 with its repaint (goal: p99 < 2000 us)\n");
     for (const auto &[pace, p] : g_engineMove) {
         const Percentiles f = g_fillMove[pace];
@@ -290,23 +238,24 @@ void printFigures() {
                     f.p50 > 0 ? p.p50 / f.p50 : 0, f.p99 > 0 ? p.p99 / f.p99 : 0);
     }
     std::printf("2,000-point stroke\n");
-    for (const auto &[radius, ms] : g_engineStroke) {
-        const double base = g_painterStroke[radius];
-        std::printf("  radius %3d: engine %.2f ms, QPainter segments %.2f ms, ratio %.2f\n", radius, ms, base,
-                    base > 0 ? ms / base : 0);
+    const std::string stroke = "BM_Stroke/";
+    for (const std::string &name : r.names()) {
+        if (name.compare(0, stroke.size(), stroke) != 0)
+            continue;
+        const std::string radius = name.substr(stroke.size());
+        const RatioReporter::Time *engine = r.find(name);
+        const RatioReporter::Time *base = r.find("BM_StrokeBaselineQPainter/" + radius);
+        if (!base)
+            continue;
+        std::printf("  radius %3d: engine %.2f ms, QPainter segments %.2f ms, ratio %.2f (CPU ratio %.2f)\n",
+                    std::stoi(radius), engine->wall * 1e3, base->wall * 1e3,
+                    base->wall > 0 ? engine->wall / base->wall : 0,
+                    base->cpu > 0 ? engine->cpu / base->cpu : 0);
     }
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    printFigures();
-    return 0;
+    return benchMain<QGuiApplication>(argc, argv, printFigures);
 }

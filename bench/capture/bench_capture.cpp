@@ -1,5 +1,6 @@
 // Capture speed under an X server (Xvfb at 1920 x 1080): every figure is also given as a
 // ratio to the raw screen read, QScreen::grabWindow(0), measured in the same run.
+#include "benchsupport.h"
 #include "capturecommand.h"
 #include "tasgscreencapture.h"
 #include "tcapturerectform.h"
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -163,34 +163,18 @@ void BM_PngWrite(benchmark::State &state) {
 }
 BENCHMARK(BM_PngWrite)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto raw = seconds.find("BM_RawScreenRead");
-        if (raw == seconds.end() || raw->second <= 0)
-            return;
-        const QSize size = QGuiApplication::primaryScreen()->geometry().size();
-        std::printf("\nScreen %dx%d; ratios to one raw screen read (%.2f ms):\n", size.width(), size.height(),
-                    raw->second * 1e3);
-        for (const auto &[name, t] : seconds)
-            std::printf("  %-48s %9.2f ms  %8.2f x raw read\n", name.c_str(), t * 1e3, t / raw->second);
-        const auto shown = seconds.find("BM_CommandToSelectionShown/iterations:8/manual_time");
-        if (shown != seconds.end())
-            std::printf("Command to selection shown: %.1f ms, of which 550 ms are the designed waits\n",
-                        shown->second * 1e3);
-    }
-
-  private:
-    std::map<std::string, double> seconds;
-};
+void printFigures(const RatioReporter &r) {
+    const RatioReporter::Time *raw = r.find("BM_RawScreenRead");
+    if (!raw || raw->wall <= 0)
+        return;
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    std::printf("\nScreen %dx%d; ratios to one raw screen read (wall %.2f ms, CPU %.2f ms):\n", size.width(),
+                size.height(), raw->wall * 1e3, raw->cpu * 1e3);
+    r.printRatioTable("BM_RawScreenRead", "x raw read");
+    if (const RatioReporter::Time *shown = r.find("BM_CommandToSelectionShown"))
+        std::printf("Command to selection shown: %.1f ms, of which 550 ms are the designed waits\n",
+                    shown->wall * 1e3);
+}
 
 } // namespace
 
@@ -201,10 +185,5 @@ int main(int argc, char **argv) {
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchMain<QApplication>(argc, argv, printFigures);
 }

@@ -5,6 +5,7 @@
 // SW_BENCH_PAGES sets the number of pages (default 50).
 
 #include "base64.h"
+#include "benchsupport.h"
 #include "growbuffer.h"
 #include "swdocument.h"
 #include "swpage.h"
@@ -25,7 +26,6 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -272,46 +272,13 @@ BENCHMARK(BM_InflateParseDecodeAlone)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_OpenSlate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RenderPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpuTimes;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            cpuTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printRatio(RatioReporter &r, const char *what, const std::string &ours, const std::string &base,
-                double goal) {
-    const auto a = r.times.find(ours), b = r.times.find(base);
-    if (a == r.times.end() || b == r.times.end() || b->second <= 0)
-        return;
-    // CPU time too: on a busy machine the wall clock of a single long run wanders.
-    std::printf("%-44s %6.2f  CPU %5.2f  (goal < %.1f)\n", what, a->second / b->second,
-                r.cpuTimes[ours] / r.cpuTimes[base], goal);
-}
-
-} // namespace
-
-int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
+void printFigures(const RatioReporter &r) {
     std::printf("\n");
-    printRatio(reporter, "save .slate / zlib level 9 alone", "BM_SaveSlate/iterations:1/real_time",
-               "BM_ZlibLevel9Alone/iterations:1/real_time", 1.3);
-    printRatio(reporter, "open .slate / inflate+parse+Base64 alone", "BM_OpenSlate/iterations:3/real_time",
-               "BM_InflateParseDecodeAlone/iterations:3/real_time", 1.3);
-    if (!reporter.times.count("BM_SaveSlate/iterations:1/real_time"))
-        return 0;
+    r.printRatio("save .slate / zlib level 9 alone", "BM_SaveSlate", "BM_ZlibLevel9Alone", "goal < 1.3");
+    r.printRatio("open .slate / inflate+parse+Base64 alone", "BM_OpenSlate", "BM_InflateParseDecodeAlone",
+                 "goal < 1.3");
+    if (!r.find("BM_SaveSlate"))
+        return;
 
     // Memory: how far resident memory rises during a save and an open, against the XML size.
     Lesson &l = lesson();
@@ -324,5 +291,10 @@ int main(int argc, char **argv) {
     std::printf("%-44s %6.2f  (goal < 3)\n", "save: peak memory growth / XML size", saveGrowth / xml);
     std::printf("%-44s %6.2f  (goal < 3; includes the pages read)\n", "open: peak memory growth / XML size",
                 openGrowth / xml);
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    return benchMain<QGuiApplication>(argc, argv, printFigures);
 }

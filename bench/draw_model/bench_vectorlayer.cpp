@@ -1,3 +1,7 @@
+// Vector layer model: hit test among 10,000 objects against measuring every object, and saving
+// a page of 500 objects with 200 ink pictures against copying as many bytes; opening such a
+// page and a save that encodes every picture for reference.
+#include "benchsupport.h"
 #include "vectorlayer.h"
 #include "vectrender.h"
 
@@ -8,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -158,14 +163,20 @@ void BM_Load500Objects200Pictures(benchmark::State &state) {
 }
 BENCHMARK(BM_Load500Objects200Pictures)->Unit(benchmark::kMillisecond);
 
+void printFigures(const RatioReporter &r) {
+    std::printf("\n");
+    r.printRatio("hit test, 10,000 objects / measuring all", "BM_HitTest10000",
+                 "BM_HitTest10000_BruteForceBaseline");
+    r.printRatio("save 500 objects / copying the bytes", "BM_Save500Objects200Pictures",
+                 "BM_Save500Objects200Pictures_CopyBaseline");
+    r.printRatio("save encoding every picture / copying", "BM_SaveEncodingAllPictures",
+                 "BM_Save500Objects200Pictures_CopyBaseline");
+    r.printRatio("open 500 objects / copying the bytes", "BM_Load500Objects200Pictures",
+                 "BM_Save500Objects200Pictures_CopyBaseline");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain<QGuiApplication>(argc, argv, printFigures);
 }

@@ -3,6 +3,7 @@
 // the repaint of the dirty region into the backing store (a QImage on the offscreen platform).
 // Reported as ratios to one full repaint of the same view measured in the same run, and as
 // updates per second.
+#include "benchsupport.h"
 #include "vectorview.h"
 
 #include <QApplication>
@@ -14,9 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -146,41 +145,18 @@ void BM_DrawNewBox(benchmark::State &state) {
 }
 BENCHMARK(BM_DrawNewBox)->Unit(benchmark::kMicrosecond);
 
-// The usual table, then each result against the full repaint.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto base = seconds.find("BM_FullRepaint");
-        if (base == seconds.end() || base->second <= 0)
-            return;
-        std::printf("\n%d objects on %dx%d; one full repaint: %.3f ms\n", ObjectCount, PageSize.width(),
-                    PageSize.height(), base->second * 1e3);
-        std::printf("  %-26s %10s %12s %12s\n", "", "wall ms", "x repaint", "updates/s");
-        for (const auto &[name, t] : seconds)
-            std::printf("  %-26s %10.3f %12.3f %12.0f\n", name.c_str(), t * 1e3, t / base->second, 1.0 / t);
-    }
-
-  private:
-    std::map<std::string, double> seconds;
-};
+// Each result against the full repaint.
+void printFigures(const RatioReporter &r) {
+    const RatioReporter::Time *base = r.find("BM_FullRepaint");
+    if (!base || base->wall <= 0)
+        return;
+    std::printf("\n%d objects on %dx%d; one full repaint: wall %.3f ms, CPU %.3f ms\n", ObjectCount,
+                PageSize.width(), PageSize.height(), base->wall * 1e3, base->cpu * 1e3);
+    r.printRatioTable("BM_FullRepaint", "x repaint", "updates/s");
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchMain<QApplication>(argc, argv, printFigures);
 }
