@@ -5,6 +5,7 @@
 #include "artwork.h"
 #include "filetyperegistration.h"
 #include "frmslatewiseabout.h"
+#include "frmslatewisedraw.h"
 #include "frmslatewisesplash.h"
 #include "kxpanel.h"
 #include "slatewiseconfiguration.h"
@@ -31,7 +32,8 @@ const QString kExternalPanel = QStringLiteral("Frentec_Panel");
 }
 
 TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances *instances, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), commandLine(arguments) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      commandLine(arguments) {
     tmrHideSplash = new QTimer(this);
     tmrHideSplash->setObjectName(QStringLiteral("tmrHideSplash"));
     tmrHideSplash->setInterval(2000);
@@ -51,6 +53,7 @@ TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances
     BuildWindow();
     move(496, 0);
     resize(277, 45);
+    CreateWorkingModeParts();
     FormCreate();
 }
 
@@ -94,6 +97,10 @@ void TfrmSlatewiseMain::FormDestroy() {
     destroyed = true;
     if (auto *about = TfrmSlatewiseAbout::Instance())
         delete about;
+    HideTrash();
+    delete frmDraw;
+    frmDraw = nullptr;
+    pnlDraw = nullptr;
     ShowExternalPanel();
 }
 
@@ -241,25 +248,6 @@ void TfrmSlatewiseMain::PressButton(QAction *button) {
     if (button->isCheckable())
         button->setChecked(true);
     emit button->triggered(button->isChecked());
-}
-
-void TfrmSlatewiseMain::UpdateModeBars(bool HasSelection) {
-    if (btnMouse->isChecked()) {
-        pnlProperties->hide();
-        resize(277, 45);
-        CurrentLayoutName.clear();
-    }
-    barObjects->setVisible(btnObjects->isChecked());
-    barPenEraser->setVisible(btnPenEraser->isChecked());
-    barObjectToolsAlignAndResize->setVisible(btnSelect->isChecked());
-    barObjectTools->setVisible(btnSelect->isChecked());
-    LayoutWindow();
-    for (QAction *a :
-         {btnBringToFront, btnSendToBack, btnRemoveObject, btnVectSoftShadowEnabled, btnVectObjectLocked,
-          btnVectObjectLockedResizing, btnVectObjectLockedMoving, btnAlignTop, btnAlignLeft, btnAlignRight,
-          btnAlignBottom, btnAlignCenterHor, btnAlignCenterVert, btnResizeHorToBigger, btnResizeHorToSmall,
-          btnResizeVertToBigger, btnResizeVertToSmaller, btnSpaceHorizontally, btnSpaceVertically})
-        a->setEnabled(HasSelection);
 }
 
 // --- events

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class BrushEngine;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -13,7 +16,15 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TAppInstances;
+class TASGScreenCapture;
+class TfrmSlatewiseDraw;
+class TkxDrawPanel;
+class TkxDrawPropHighlighter;
+class TkxDrawPropPencil;
 class TkxPanel;
+class TPropertyBinding;
+class TPropertyBindingSet;
+class TSWDocument;
 class TSwToolBar;
 class TWindowDrag;
 
@@ -53,6 +64,53 @@ class TfrmSlatewiseMain : public QWidget {
     // The top of a toolbar parked below the screen.
     int ParkedTop() const;
     const TToolbarParking &Parking() const { return parking; }
+
+    // --- working modes (workingmodes.cpp, autohide.cpp)
+    // The overlay's draw panel; leaving Mouse mode brings the overlay up over a fresh
+    // picture of the desktop.
+    TkxDrawPanel *GetDrawPanel();
+    void ShowPropertiesFor(bool HasSelection, quint8 Kind);
+    void UpdatePropertyPanel(bool Apply, bool Show, int Object, quint8 Kind);
+    void VectSelectionChanged();
+    void OnVectNew(int Object);
+    void FitNewPicture(int Object);
+    void OnVectPopupMenu(int X, int Y);
+    void ReapplyQuickPenSize();
+    void ShowTrashWhileEditing();
+    void HideTrash();
+    void pnlDrawMouseDown(Qt::MouseButton Button, int X, int Y);
+    void pnlDrawMouseMove(int X, int Y);
+    void pnlDrawMouseUp(Qt::MouseButton Button, int X, int Y);
+    // The kind of the object tool that is down (used when nothing is selected); 0 for the
+    // other tools.
+    quint8 ToolKind() const;
+    // The binding that shows objects of `Kind`; kind 8 is the polygon binding when
+    // `Object` (or the new-object defaults for -1) is closed. Null for kind 0.
+    TPropertyBinding *BindingFor(quint8 Kind, int Object) const;
+    // Move, or Guma, which works as Move.
+    bool MoveToolDown() const;
+    // The program-wide paint engine, made on first use.
+    static BrushEngine *PaintEngine();
+
+    TfrmSlatewiseDraw *frmDraw = nullptr;
+    TkxDrawPanel *pnlDraw = nullptr;
+    TASGScreenCapture *zovScreenCapture = nullptr;
+    TSWDocument *Document = nullptr;
+    // Made by CreatePropertyBindings, freed by FreePropertyBindings.
+    TPropertyBindingSet *PropertyBindings = nullptr;
+    TkxDrawPropPencil *PenPreset = nullptr;
+    TkxDrawPropHighlighter *HighlighterPreset = nullptr;
+    QTimer *tmrHideSelf = nullptr;
+    QTimer *tmrWasUnselectedObjects = nullptr;
+    // 0 idle, 1 armed by a left press on the overlay, 2 toolbar moved away for the drag.
+    int AutoHideState = 0;
+    // Chooses a picture file for the Image tool; the open-picture dialog unless replaced.
+    std::function<QString()> OpenPictureDialog;
+    // The quick pen sizes of the property panel (radio group 40, Tag 2, 4 and 8).
+    QWidget *grpDrawQuickPen = nullptr;
+    QAction *btnDrawQuickPenSize1 = nullptr;
+    QAction *btnDrawQuickPenSize2 = nullptr;
+    QAction *btnDrawQuickPenSize3 = nullptr;
 
     // --- bars
     void UpdateModeBars(bool HasSelection);
@@ -193,6 +251,9 @@ class TfrmSlatewiseMain : public QWidget {
     void btnInsertBitmapClick();
     void btnTemporaryPaintClick();
     void btnUndoClick();
+    void btnDrawQuickPenSizeClick();
+    void tmrHideSelfTimer();
+    void tmrWasUnselectedObjectsTimer();
     // Documents and capture.
     void btnRemoveAllObjectsClick();
     void btnLoadClick();
@@ -238,11 +299,19 @@ class TfrmSlatewiseMain : public QWidget {
     void BuildMenus();
     void BuildTray();
     void LayoutWindow();
+    // workingmodes.cpp
+    void CreateWorkingModeParts();
+    void CreateOverlay();
+    void ShowOverlay();
+    QString RunOpenPictureDialog();
     QAction *MakeButton(QAction *&field, const char *name, const QString &caption, const QString &hint,
                         int group, void (TfrmSlatewiseMain::*handler)());
 
     QStringList commandLine;
     TToolbarParking parking;
+    // The automatic moving parked the toolbar (it was on screen at the time).
+    bool autoParked = false;
+    bool interactivePageShown = false;
     bool shownOnce = false;
     bool destroyed = false;
     TWindowDrag *headerDrag = nullptr;

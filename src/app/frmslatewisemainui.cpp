@@ -405,14 +405,15 @@ void TfrmSlatewiseMain::LayoutWindow() {
     auto placeDock = [&](QWidget *dock, int dockWidth, std::initializer_list<TSwToolBar *> held) {
         bool any = false;
         for (TSwToolBar *bar : held)
-            any = any || bar->isVisibleTo(this);
+            // The bar's own state: a hidden dock hides its bars from isVisibleTo().
+            any = any || !bar->isHidden();
         dock->setVisible(any);
         if (!any)
             return;
         dock->setGeometry(x, dockTop, dockWidth, dockHeight);
         int bx = 0;
         for (TSwToolBar *bar : held) {
-            if (!bar->isVisibleTo(this))
+            if (bar->isHidden())
                 continue;
             const int bw = bar->Columns() * TSwToolBar::kButtonSize + 1;
             const int barWidth = held.size() == 1 ? dockWidth : bw;

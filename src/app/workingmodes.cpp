@@ -1,0 +1,633 @@
+// The toolbar's working modes: the overlay brought up over a fresh desktop picture, the mode
+// and tool buttons, and how the bars and the property panel follow the selection.
+#include "busy.h"
+#include "capturecommand.h"
+#include "frmslatewisedraw.h"
+#include "frmslatewisemain.h"
+#include "kxdrawpanel.h"
+#include "kxdrawprophighlighter.h"
+#include "kxdrawproppencil.h"
+#include "kxpanel.h"
+#include "layoutonlybinding.h"
+#include "propertybinding.h"
+#include "propertybindingset.h"
+#include "slatewiseconfiguration.h"
+#include "swdocument.h"
+#include "swpage.h"
+#include "swtoolbar.h"
+#include "tasgscreencapture.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QSize primaryScreenSize() {
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1920, 1080);
+}
+
+// The nearest integer, halves to the even neighbour.
+int nearestEven(double v) {
+    return int(std::nearbyint(v));
+}
+
+} // namespace
+
+BrushEngine *TfrmSlatewiseMain::PaintEngine() {
+    static std::unique_ptr<BrushEngine> engine = std::make_unique<BrushEngine>();
+    return engine.get();
+}
+
+// --- parts of the toolbar that the working modes add
+
+void TfrmSlatewiseMain::CreateWorkingModeParts() {
+    zovScreenCapture = new TASGScreenCapture(this);
+    zovScreenCapture->setObjectName(QStringLiteral("zovScreenCapture"));
+
+    tmrHideSelf = new QTimer(this);
+    tmrHideSelf->setObjectName(QStringLiteral("tmrHideSelf"));
+    tmrHideSelf->setInterval(250);
+    tmrHideSelf->setSingleShot(true);
+    connect(tmrHideSelf, &QTimer::timeout, this, &TfrmSlatewiseMain::tmrHideSelfTimer);
+
+    tmrWasUnselectedObjects = new QTimer(this);
+    tmrWasUnselectedObjects->setObjectName(QStringLiteral("tmrWasUnselectedObjects"));
+    tmrWasUnselectedObjects->setInterval(1000);
+    tmrWasUnselectedObjects->setSingleShot(true);
+    connect(tmrWasUnselectedObjects, &QTimer::timeout, this,
+            &TfrmSlatewiseMain::tmrWasUnselectedObjectsTimer);
+
+    // The quick pen sizes: a row of three radio buttons in the property panel.
+    grpDrawQuickPen = new QWidget(pnlProperties);
+    grpDrawQuickPen->setObjectName(QStringLiteral("grpDrawQuickPen"));
+    auto *row = new QHBoxLayout(grpDrawQuickPen);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(2);
+    auto *sizes = new QActionGroup(this);
+    sizes->setObjectName(QStringLiteral("grpRadio40"));
+    sizes->setProperty("radioGroup", 40);
+    radioGroups.append(sizes);
+    const struct {
+        QAction *&field;
+        const char *name;
+        int tag;
+    } quick[] = {{btnDrawQuickPenSize1, "btnDrawQuickPenSize1", 2},
+                 {btnDrawQuickPenSize2, "btnDrawQuickPenSize2", 4},
+                 {btnDrawQuickPenSize3, "btnDrawQuickPenSize3", 8}};
+    for (const auto &q : quick) {
+        MakeButton(q.field, q.name, tr("Pen size %1").arg(q.tag), tr("Pen size %1").arg(q.tag), 0,
+                   &TfrmSlatewiseMain::btnDrawQuickPenSizeClick);
+        q.field->setCheckable(true);
+        q.field->setProperty("Tag", q.tag);
+        q.field->setProperty("radioGroup", 40);
+        sizes->addAction(q.field);
+        auto *button = new QToolButton(grpDrawQuickPen);
+        button->setObjectName(QLatin1String(q.name));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        button->setFixedSize(TSwToolBar::kButtonSize + 6, TSwToolBar::kButtonSize + 6);
+        button->setIconSize(QSize(22, 22));
+        button->setDefaultAction(q.field);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    btnDrawQuickPenSize1->setChecked(true);
+    grpDrawQuickPen->setGeometry(0, 0, 3 * (TSwToolBar::kButtonSize + 8) + 8, TSwToolBar::kButtonSize + 14);
+    grpDrawQuickPen->hide();
+
+    OpenPictureDialog = [this] { return RunOpenPictureDialog(); };
+}
+
+void TfrmSlatewiseMain::CreatePropertyBindings() {
+    PenPreset = new TkxDrawPropPencil();
+    HighlighterPreset = new TkxDrawPropHighlighter();
+    // Until the panel has the shape controls, every layout sizes the toolbar so that the
+    // tallest mode bar fits.
+    auto height = [this] {
+        int bars = 0;
+        for (TSwToolBar *bar : {barObjects, barPenEraser, barObjectTools, barObjectToolsAlignAndResize})
+            bars = qMax(bars, bar->sizeHint().height());
+        return 43 + 7 + 2 + bars + 2;
+    };
+    PropertyBindings = new TPropertyBindingSet();
+    const struct {
+        TPropertyBindingSet::Slot slot;
+        const char *layout;
+    } shapes[] = {
+        {TPropertyBindingSet::Line, "Line.swlay"},          {TPropertyBindingSet::Box, "Box.swlay"},
+        {TPropertyBindingSet::Ellipse, "Ellipse.swlay"},    {TPropertyBindingSet::Bitmap, "Bitmap.swlay"},
+        {TPropertyBindingSet::Text, "Text.swlay"},          {TPropertyBindingSet::Ruler, "Ruler.swlay"},
+        {TPropertyBindingSet::Polyline, "PolyLine.swlay"},  {TPropertyBindingSet::Polygon, "Polygon.swlay"},
+        {TPropertyBindingSet::Angle, "Angle.swlay"},        {TPropertyBindingSet::Memo, "Memo.swlay"},
+        {TPropertyBindingSet::LineLabel, "LineLabel.swlay"}};
+    for (const auto &s : shapes)
+        PropertyBindings->Set(s.slot, std::make_unique<TLayoutOnlyBinding>(QLatin1String(s.layout), height));
+    PropertyBindings->PenLayout = std::make_unique<TLayoutOnlyBinding>(PenPreset->LayoutName(), height, true);
+    PropertyBindings->HighlighterLayout =
+        std::make_unique<TLayoutOnlyBinding>(HighlighterPreset->LayoutName(), height, true);
+    PropertyBindings->HandMode =
+        std::make_unique<TLayoutOnlyBinding>(QStringLiteral("HandMode.swlay"), height);
+}
+
+void TfrmSlatewiseMain::FreePropertyBindings() {
+    delete PropertyBindings;
+    PropertyBindings = nullptr;
+    delete HighlighterPreset;
+    HighlighterPreset = nullptr;
+    delete PenPreset;
+    PenPreset = nullptr;
+}
+
+void TfrmSlatewiseMain::CreateDocument() {
+    Document = new TSWDocument(Configuration ? Configuration->TempFolder() : QString());
+    TkxDrawPanel *panel = GetDrawPanel();
+    Document->SetPageWidth(panel->width());
+    Document->SetPageHeight(panel->height());
+}
+
+void TfrmSlatewiseMain::FreeDocument() {
+    delete Document;
+    Document = nullptr;
+}
+
+// --- the overlay
+
+void TfrmSlatewiseMain::CreateOverlay() {
+    frmDraw = new TfrmSlatewiseDraw();
+    const QSize screenSize = primaryScreenSize();
+    frmDraw->setGeometry(0, 0, screenSize.width(), screenSize.height());
+    pnlDraw = frmDraw->pnlDraw;
+    pnlDraw->SetDrawAntiAlias(false);
+    pnlDraw->IEVect->setGripImage(imgGripBitmap->pixmap().toImage());
+    pnlDraw->SetPaintEngine(PaintEngine());
+    pnlDraw->OnVectSelect = [this](TkxDrawPanel *) { VectSelectionChanged(); };
+    pnlDraw->OnVectNew = [this](TkxDrawPanel *, int handle) { OnVectNew(handle); };
+    pnlDraw->OnPopupMenu = [this](TkxDrawPanel *, int x, int y) { OnVectPopupMenu(x, y); };
+    pnlDraw->OnVectAfterDrawObject = nullptr;
+    pnlDraw->OnMouseDown = [this](TkxDrawPanel *, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        pnlDrawMouseDown(b, x, y);
+    };
+    pnlDraw->OnMouseMove = [this](TkxDrawPanel *, Qt::KeyboardModifiers, int x, int y) {
+        pnlDrawMouseMove(x, y);
+    };
+    pnlDraw->OnMouseUp = [this](TkxDrawPanel *, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        pnlDrawMouseUp(b, x, y);
+    };
+    frmDraw->CloseQuery = [this] {
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        return canClose;
+    };
+    // A window manager keeps a transient window above its parent, also over a window that
+    // covers the whole screen; without one the stacking follows the order of showing.
+    frmDraw->winId();
+    winId();
+    windowHandle()->setTransientParent(frmDraw->windowHandle());
+}
+
+void TfrmSlatewiseMain::ShowOverlay() {
+    SlideToolbarAway();
+    // The toolbar has just stepped aside: no further pause, no minimising, nothing put on
+    // the clipboard.
+    const int delay = zovScreenCapture->Delay();
+    zovScreenCapture->setMinimize(false);
+    zovScreenCapture->setAuto(false);
+    zovScreenCapture->setDelay(0);
+    QImage desktop;
+    try {
+        desktop = zovScreenCapture->CaptureDesktop();
+    } catch (...) {
+        zovScreenCapture->setDelay(delay);
+        RestoreToolbarPosition();
+        throw;
+    }
+    zovScreenCapture->setDelay(delay);
+    pnlDraw->SetBackgroundBitmap(desktop);
+    QCoreApplication::processEvents();
+    pnlDraw->IEVect->show();
+    QCoreApplication::processEvents();
+    frmDraw->show();
+    frmDraw->activateWindow();
+    QCoreApplication::processEvents();
+    repaint();
+    RestoreToolbarPosition();
+    // The pages panel joins here when the interactive-page tools are on.
+    BringToolbarToFront();
+    pnlDraw->FocusVect();
+}
+
+TkxDrawPanel *TfrmSlatewiseMain::GetDrawPanel() {
+    if (!frmDraw)
+        CreateOverlay();
+    if (!frmDraw->isVisible() && !btnMouse->isChecked())
+        ShowOverlay();
+    return pnlDraw;
+}
+
+QString TfrmSlatewiseMain::RunOpenPictureDialog() {
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    const QString filter =
+        tr("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + tr("All files (*)");
+    const QString folder = Configuration ? Configuration->ImagesFolder() : QString();
+    return QFileDialog::getOpenFileName(this, tr("Insert image"), folder, filter);
+}
+
+// --- mode buttons
+
+void TfrmSlatewiseMain::btnMouseClick() {
+    TkxDrawPanel *panel = GetDrawPanel();
+    panel->SetOperationMode(dpomMouse);
+    // Text typed into an open editor belongs to the page that is stored now.
+    panel->IEVect->finishTextEdit();
+    if (Document)
+        Document->CurrentPage()->StoreObjects(panel->layer());
+    frmDraw->hide();
+    UpdateModeBars(false);
+}
+
+void TfrmSlatewiseMain::btnPenEraserClick() {
+    GetDrawPanel()->SetOperationMode(dpomDraw);
+    UpdateModeBars(false);
+    PressButton(btnPen);
+}
+
+void TfrmSlatewiseMain::btnObjectsClick() {
+    GetDrawPanel()->SetOperationMode(dpomVect);
+    UpdateModeBars(false);
+    PressButton(btnLine);
+}
+
+void TfrmSlatewiseMain::btnSelectClick() {
+    TkxDrawPanel *panel = GetDrawPanel();
+    panel->SetOperationMode(dpomDesign);
+    UpdateModeBars(false);
+    if (panel->layer()->selectedCount() > 0)
+        VectSelectionChanged();
+}
+
+void TfrmSlatewiseMain::btnInteractivePageClick() {
+    TkxDrawPanel *panel = GetDrawPanel();
+    ShowBusy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
+    struct Hide {
+        ~Hide() { HideBusy(); }
+    } hideBusy;
+    if (btnInteractivePage->isChecked()) {
+        panel->InteractivePage = true;
+        if (Document)
+            Document->CurrentPage()->StoreObjects(panel->layer());
+        // The page's own background replaces a desktop picture that may have been taken
+        // since the tools were last on.
+        panel->SetBackgroundColor(0xFFFFFF);
+        interactivePageShown = true;
+    } else {
+        panel->InteractivePage = false;
+    }
+    if (!panel->InteractivePage) {
+        PressButton(btnMouse);
+    } else if (btnMouse->isChecked()) {
+        PressButton(btnPenEraser);
+        if (Document)
+            Document->SetModified();
+    }
+    panel->FocusVect();
+}
+
+// --- tool buttons
+
+void TfrmSlatewiseMain::btnPenClick() {
+    GetDrawPanel()->SetOperationMode(dpomDraw);
+    if (PenPreset)
+        PenPreset->ApplyToEngine(PaintEngine());
+    ShowPropertiesFor(false, 0);
+    ReapplyQuickPenSize();
+}
+
+void TfrmSlatewiseMain::btnHighlighterClick() {
+    GetDrawPanel()->SetOperationMode(dpomDraw);
+    if (HighlighterPreset)
+        HighlighterPreset->ApplyToEngine(PaintEngine());
+    ShowPropertiesFor(false, 0);
+    ReapplyQuickPenSize();
+}
+
+void TfrmSlatewiseMain::btnQuickMoveClick() {
+    TkxDrawPanel *panel = GetDrawPanel();
+    panel->CommitStroke();
+    panel->SetOperationMode(dpomDesign);
+    panel->layer()->unselectAll();
+    panel->FocusVect();
+}
+
+void TfrmSlatewiseMain::ReapplyQuickPenSize() {
+    GetDrawPanel()->CommitStroke();
+    for (QAction *size : {btnDrawQuickPenSize1, btnDrawQuickPenSize2, btnDrawQuickPenSize3}) {
+        if (size->isChecked()) {
+            PressButton(size);
+            return;
+        }
+    }
+    PressButton(btnDrawQuickPenSize1);
+}
+
+void TfrmSlatewiseMain::btnDrawQuickPenSizeClick() {
+    auto *size = qobject_cast<QAction *>(sender());
+    if (!size) {
+        for (QAction *a : {btnDrawQuickPenSize1, btnDrawQuickPenSize2, btnDrawQuickPenSize3})
+            if (a->isChecked())
+                size = a;
+    }
+    if (!size)
+        return;
+    const int factor = btnHighlighter->isChecked() ? 3 : 1;
+    PaintEngine()->setPenSize(size->property("Tag").toInt() * factor);
+    GetDrawPanel()->FocusVect();
+}
+
+void TfrmSlatewiseMain::btnRectangleClick() {
+    GetDrawPanel()->NewBox();
+}
+void TfrmSlatewiseMain::btnEllipseClick() {
+    GetDrawPanel()->NewEllipse();
+}
+void TfrmSlatewiseMain::btnPolygonClick() {
+    GetDrawPanel()->NewPolygon();
+}
+void TfrmSlatewiseMain::btnTextClick() {
+    GetDrawPanel()->NewText();
+}
+void TfrmSlatewiseMain::btnMemoClick() {
+    GetDrawPanel()->NewMemo();
+}
+void TfrmSlatewiseMain::btnLineClick() {
+    GetDrawPanel()->NewLine();
+}
+void TfrmSlatewiseMain::btnPolylineClick() {
+    GetDrawPanel()->NewPolyline();
+}
+void TfrmSlatewiseMain::btnAngleClick() {
+    GetDrawPanel()->NewAngle();
+}
+void TfrmSlatewiseMain::btnLineLabelClick() {
+    GetDrawPanel()->NewLineLabel();
+}
+void TfrmSlatewiseMain::btnRulerClick() {
+    GetDrawPanel()->NewRuler();
+}
+
+void TfrmSlatewiseMain::btnInsertBitmapClick() {
+    TkxDrawPanel *panel = GetDrawPanel();
+    const QString fileName = OpenPictureDialog ? OpenPictureDialog() : QString();
+    // Cancelled: the button stays down and the previous tool stays in effect.
+    if (fileName.isEmpty()) {
+        panel->FocusVect();
+        return;
+    }
+    if (!panel->layer()->loadDefaultBitmap(fileName)) {
+        QMessageBox::warning(this, QStringLiteral("Slatewise"),
+                             tr("The picture \"%1\" cannot be read.").arg(fileName));
+        panel->FocusVect();
+        return;
+    }
+    panel->NewPicture();
+}
+
+void TfrmSlatewiseMain::btnTemporaryPaintClick() {
+    TkxDrawPanel *panel = GetDrawPanel();
+    panel->TemporaryPaint = btnTemporaryPaint->isChecked();
+    // Turning it on means the user wants to write: a pen comes up unless one is in hand.
+    if (panel->TemporaryPaint && btnPenEraser->isChecked() && !btnPen->isChecked() &&
+        !btnHighlighter->isChecked())
+        PressButton(btnPen);
+    panel->FocusVect();
+}
+
+void TfrmSlatewiseMain::btnUndoClick() {
+    TkxDrawPanel *panel = GetDrawPanel();
+    panel->Undo();
+    // Undo may take away selected objects; the bars and the panel follow what is left.
+    if (panel->OperationMode() == dpomVect || panel->OperationMode() == dpomDesign)
+        VectSelectionChanged();
+}
+
+void TfrmSlatewiseMain::btnCaptureClick() {
+    CaptureCommandContext context;
+    context.SlideToolbarAway = [this] { SlideToolbarAway(); };
+    context.RestoreToolbarPosition = [this] { RestoreToolbarPosition(); };
+    context.CapturesFolder = [] { return Configuration ? Configuration->CapturesFolder() : QString(); };
+    context.capture = zovScreenCapture;
+    RunCaptureCommand(context);
+    BringToolbarToFront();
+    if (frmDraw && frmDraw->isVisible())
+        pnlDraw->FocusVect();
+}
+
+// --- bars and property panel
+
+bool TfrmSlatewiseMain::MoveToolDown() const {
+    return btnQuickMove->isChecked() || btnEraser->isChecked();
+}
+
+quint8 TfrmSlatewiseMain::ToolKind() const {
+    const struct {
+        QAction *button;
+        quint8 kind;
+    } order[] = {{btnLine, 1},  {btnPolyline, 8},   {btnRectangle, 2}, {btnEllipse, 3}, {btnText, 6},
+                 {btnRuler, 7}, {btnLineLabel, 11}, {btnMemo, 10},     {btnAngle, 9},   {btnPolygon, 8}};
+    for (const auto &o : order) {
+        if (o.button->isChecked())
+            return o.kind;
+    }
+    return 0;
+}
+
+TPropertyBinding *TfrmSlatewiseMain::BindingFor(quint8 Kind, int Object) const {
+    if (!PropertyBindings)
+        return nullptr;
+    const bool closed = pnlDraw && pnlDraw->layer()->object(Object).polylineClosed;
+    return PropertyBindings->ForKind(Kind, closed);
+}
+
+void TfrmSlatewiseMain::UpdateModeBars(bool HasSelection) {
+    if (btnMouse->isChecked()) {
+        pnlProperties->hide();
+        resize(277, 45);
+        CurrentLayoutName.clear();
+    } else if (btnSelect->isChecked() && !HasSelection) {
+        pnlProperties->hide();
+        TPropertyBinding *line =
+            PropertyBindings ? PropertyBindings->Get(TPropertyBindingSet::Line) : nullptr;
+        resize(277, line ? line->FormHeight() : height());
+        CurrentLayoutName.clear();
+    }
+    barObjects->setVisible(btnObjects->isChecked());
+    barPenEraser->setVisible(btnPenEraser->isChecked());
+    barObjectToolsAlignAndResize->setVisible(btnSelect->isChecked());
+    barObjectTools->setVisible(btnSelect->isChecked());
+    LayoutWindow();
+    for (QAction *a :
+         {btnBringToFront, btnSendToBack, btnRemoveObject, btnVectSoftShadowEnabled, btnVectObjectLocked,
+          btnVectObjectLockedResizing, btnVectObjectLockedMoving, btnAlignTop, btnAlignLeft, btnAlignRight,
+          btnAlignBottom, btnAlignCenterHor, btnAlignCenterVert, btnResizeHorToBigger, btnResizeHorToSmall,
+          btnResizeVertToBigger, btnResizeVertToSmaller, btnSpaceHorizontally, btnSpaceVertically})
+        a->setEnabled(HasSelection);
+}
+
+void TfrmSlatewiseMain::ShowPropertiesFor(bool HasSelection, quint8 Kind) {
+    const VectorLayer *layer = GetDrawPanel()->layer();
+    const int object = HasSelection && Kind != 0 && layer->selectedCount() > 0 ? layer->selected(0) : -1;
+    UpdatePropertyPanel(HasSelection, true, object, Kind);
+}
+
+void TfrmSlatewiseMain::UpdatePropertyPanel(bool Apply, bool Show, int Object, quint8 Kind) {
+    TkxDrawPanel *panel = GetDrawPanel();
+    VectorLayer *layer = panel->layer();
+    if (Apply) {
+        if (TPropertyBinding *binding = BindingFor(Kind, Object))
+            binding->ReadObject(layer, Object);
+    }
+    if (!Show)
+        return;
+    switch (panel->OperationMode()) {
+    case dpomMouse:
+        return;
+    case dpomDraw:
+        if (btnPenEraser->isChecked()) {
+            pnlProperties->show();
+            if (PropertyBindings && btnPen->isChecked() && PropertyBindings->PenLayout)
+                PropertyBindings->PenLayout->ApplyLayout(this);
+            if (PropertyBindings && btnHighlighter->isChecked() && PropertyBindings->HighlighterLayout)
+                PropertyBindings->HighlighterLayout->ApplyLayout(this);
+            LayoutWindow();
+        }
+        return;
+    case dpomVect:
+    case dpomDesign: {
+        if (TPropertyBinding *binding = BindingFor(Kind, Object))
+            binding->ShowValues(this);
+        if (btnPenEraser->isChecked()) {
+            pnlProperties->show();
+            if (PropertyBindings && PropertyBindings->HandMode)
+                PropertyBindings->HandMode->ApplyLayout(this);
+            panel->SetObjectsLocked(true);
+            LayoutWindow();
+            return;
+        }
+        panel->SetObjectsLocked(false);
+        if (layer->selectedCount() == 0 && btnSelect->isChecked()) {
+            resize(277, height());
+            pnlProperties->hide();
+        } else {
+            pnlProperties->show();
+            int object = Object;
+            if (layer->selectedCount() > 0) {
+                object = layer->selected(0);
+                Kind = layer->object(object).kind;
+            }
+            if (TPropertyBinding *binding = BindingFor(Kind, object))
+                binding->ApplyLayout(this);
+        }
+        LayoutWindow();
+        break;
+    }
+    }
+    if (Document)
+        Document->CurrentPage()->StoreObjects(layer);
+}
+
+void TfrmSlatewiseMain::VectSelectionChanged() {
+    tmrWasUnselectedObjects->stop();
+    VectorLayer *layer = GetDrawPanel()->layer();
+    const int count = layer->selectedCount();
+    if (count == 0) {
+        if (btnSelect->isChecked() || MoveToolDown())
+            tmrWasUnselectedObjects->start();
+        else
+            tmrWasUnselectedObjectsTimer();
+    } else if (count == 1) {
+        // A drawing tool keeps nothing selected: the next drag draws.
+        if (btnObjects->isChecked() && !MoveToolDown()) {
+            layer->unselectAll();
+        } else {
+            UpdateModeBars(true);
+            ShowPropertiesFor(true, layer->object(layer->selected(0)).kind);
+        }
+    } else {
+        UpdateModeBars(true);
+        ShowPropertiesFor(true, 0);
+    }
+}
+
+void TfrmSlatewiseMain::tmrWasUnselectedObjectsTimer() {
+    tmrWasUnselectedObjects->stop();
+    if (GetDrawPanel()->layer()->selectedCount() > 0)
+        return;
+    UpdateModeBars(false);
+    ShowPropertiesFor(false, ToolKind());
+}
+
+void TfrmSlatewiseMain::OnVectNew(int Object) {
+    VectorLayer *layer = GetDrawPanel()->layer();
+    if (btnObjects->isChecked() && layer->object(Object).kind == vkPicture) {
+        FitNewPicture(Object);
+        // The picture is placed; moving it is what comes next.
+        if (btnObjects->isChecked() && btnInsertBitmap->isChecked())
+            PressButton(btnQuickMove);
+    }
+    UpdatePropertyPanel(true, false, Object, layer->object(Object).kind);
+}
+
+void TfrmSlatewiseMain::FitNewPicture(int Object) {
+    VectorLayer *layer = GetDrawPanel()->layer();
+    const VectObject &o = layer->object(Object);
+    const int pw = o.bitmap.width(), ph = o.bitmap.height();
+    if (pw <= 0 || ph <= 0)
+        return;
+    int w = o.width, h = o.height;
+    if (w < 5 || h < 5) {
+        // A click rather than a drag: the picture's own size, limited to the page.
+        w = qMin(pw, layer->pageImage().width());
+        h = qMin(ph, layer->pageImage().height());
+    } else {
+        const double rx = double(w) / pw, ry = double(h) / ph;
+        if (nearestEven(ph * rx) <= h)
+            h = nearestEven(ph * rx);
+        if (nearestEven(pw * ry) <= w)
+            w = nearestEven(pw * ry);
+    }
+    layer->updateObject(Object, [w, h](VectObject &v) {
+        v.width = w;
+        v.height = h;
+    });
+}
+
+void TfrmSlatewiseMain::OnVectPopupMenu(int X, int Y) {
+    TkxDrawPanel *panel = GetDrawPanel();
+    const bool any = panel->layer()->selectedCount() > 0;
+    for (QAction *a : {btnCopyToClipboard, btnCutToClipboard, btnVectObjectLocked,
+                       btnVectObjectLockedResizing, btnVectObjectLockedMoving})
+        a->setEnabled(any);
+    btnPasteFromClipboard->setEnabled(true);
+    popDraw->popup(panel->IEVect->mapToGlobal(QPoint(X, Y)));
+}
+
+void TfrmSlatewiseMain::popDrawPopup() {
+    VectSelectionChanged();
+}

@@ -1,0 +1,137 @@
+#include "frmslatewisetrash.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+TfrmSlatewiseTrash *frmSlatewiseTrash = nullptr;
+
+// At global scope: the resource's init function is declared there.
+static void initTrashResource() {
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(trash);
+        done = true;
+    }
+}
+
+namespace {
+
+const QColor kFill(0xD3, 0xD3, 0xD3);   // $00D3D3D3
+const QColor kBorder(0x88, 0xC0, 0x02); // $0002C088
+constexpr int kClient = 65;
+constexpr int kPicture = 53;
+
+// The artwork picture, or a plain drawn bin when it is missing.
+QPixmap trashPicture(bool hot) {
+    initTrashResource();
+    QPixmap picture(hot ? QStringLiteral(":/pages/trash_hot.png") : QStringLiteral(":/pages/trash.png"));
+    if (!picture.isNull())
+        return picture;
+    QPixmap drawn(kPicture, kPicture);
+    drawn.fill(Qt::transparent);
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(hot ? QColor(0xC0, 0x20, 0x20) : QColor(0x50, 0x50, 0x50), 3));
+    p.drawLine(12, 12, 41, 12);
+    p.drawRect(15, 15, 23, 30);
+    return drawn;
+}
+
+QLabel *pictureLabel(QWidget *parent, const char *name, bool hot) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(6, 8, kPicture, kPicture);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setPixmap(trashPicture(hot));
+    return label;
+}
+
+} // namespace
+
+TfrmSlatewiseTrash::TfrmSlatewiseTrash(QWidget *parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("frmSlatewiseTrash"));
+    setWindowTitle(QStringLiteral("Slatewise trash"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(kClient, kClient);
+    imgTrashNormal = pictureLabel(this, "imgTrashNormal", false);
+    imgTrashHot = pictureLabel(this, "imgTrashHot", true);
+    imgTrashHot->hide();
+}
+
+TfrmSlatewiseTrash::~TfrmSlatewiseTrash() {
+    if (frmSlatewiseTrash == this)
+        frmSlatewiseTrash = nullptr;
+}
+
+bool TfrmSlatewiseTrash::IsOverTrash(int X, int Y) {
+    const QRect r = frameGeometry();
+    const bool over = r.left() < X && X < r.left() + r.width() && r.top() < Y && Y < r.top() + r.height();
+    if (over)
+        SetTrashHot();
+    else
+        SetTrashNormal();
+    return over;
+}
+
+void TfrmSlatewiseTrash::SetTrashHot() {
+    imgTrashHot->show();
+    imgTrashHot->raise();
+}
+
+void TfrmSlatewiseTrash::SetTrashNormal() {
+    imgTrashHot->hide();
+}
+
+bool TfrmSlatewiseTrash::IsHot() const {
+    return !imgTrashHot->isHidden();
+}
+
+void TfrmSlatewiseTrash::PlaceAtBottomCentre() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize s = screen->geometry().size();
+    move((s.width() - width()) / 2, s.height() - height());
+}
+
+void TfrmSlatewiseTrash::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.fillRect(rect(), kFill);
+    // A 5 pixel pen drawn inside the window, as a shape filling it would.
+    const int pen = 5;
+    p.setPen(QPen(kBorder, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(pen / 2.0, pen / 2.0, width() - pen, height() - pen));
+}
+
+void ShowTrash(QWidget *above) {
+    if (!frmSlatewiseTrash) {
+        frmSlatewiseTrash = new TfrmSlatewiseTrash();
+        frmSlatewiseTrash->PlaceAtBottomCentre();
+        if (above && above->windowHandle()) {
+            frmSlatewiseTrash->winId();
+            frmSlatewiseTrash->windowHandle()->setTransientParent(above->windowHandle());
+        }
+    }
+    frmSlatewiseTrash->show();
+    frmSlatewiseTrash->raise();
+}
+
+void HideTrashWindow() {
+    if (!frmSlatewiseTrash)
+        return;
+    TfrmSlatewiseTrash *trash = frmSlatewiseTrash;
+    frmSlatewiseTrash = nullptr;
+    trash->hide();
+    delete trash;
+}
+
+bool TrashHitTest(int X, int Y) {
+    return frmSlatewiseTrash && frmSlatewiseTrash->IsOverTrash(X, Y);
+}
