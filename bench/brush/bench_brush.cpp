@@ -227,7 +227,9 @@ void BM_Stroke(benchmark::State &state) {
 BENCHMARK(BM_Stroke)->Arg(2)->Arg(8)->Arg(24)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void printFigures(const RatioReporter &r) {
-    std::printf("\nOne pointer move at radius 24 with its repaint (goal: p99 < 2000 us)\n");
+    std::printf("\n");
+    if (!g_engineMove.empty())
+        std::printf("One pointer move at radius 24 with its repaint (goal: p99 < 2000 us)\n");
     for (const auto &[pace, p] : g_engineMove) {
         const Percentiles f = g_fillMove[pace];
         const Percentiles c = g_engineMoveCpu[pace];
@@ -237,8 +239,8 @@ void printFigures(const RatioReporter &r) {
                     pace, g_dirtyPixelsPerMove[pace], p.p50, p.p99, p.max, c.p50, c.p99, c.max, f.p50, f.p99,
                     f.p50 > 0 ? p.p50 / f.p50 : 0, f.p99 > 0 ? p.p99 / f.p99 : 0);
     }
-    std::printf("2,000-point stroke\n");
     const std::string stroke = "BM_Stroke/";
+    bool heading = false;
     for (const std::string &name : r.names()) {
         if (name.compare(0, stroke.size(), stroke) != 0)
             continue;
@@ -247,6 +249,9 @@ void printFigures(const RatioReporter &r) {
         const RatioReporter::Time *base = r.find("BM_StrokeBaselineQPainter/" + radius);
         if (!base)
             continue;
+        if (!heading)
+            std::printf("2,000-point stroke\n");
+        heading = true;
         std::printf("  radius %3d: engine %.2f ms, QPainter segments %.2f ms, ratio %.2f (CPU ratio %.2f)\n",
                     std::stoi(radius), engine->wall * 1e3, base->wall * 1e3,
                     base->wall > 0 ? engine->wall / base->wall : 0,

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <string>
 
 Percentiles percentiles(std::vector<double> samples) {
     Percentiles r;
@@ -22,7 +23,19 @@ void useDefaultPlatform() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-bool runBenchmarks(int &argc, char **argv, benchmark::BenchmarkReporter &reporter) {
+bool runBenchmarks(int &argc, char **argv, RatioReporter &reporter) {
+    // Google Benchmark keeps its own colour setting to itself; a custom reporter reads it here.
+    const std::string colorFlag = "--benchmark_color=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, colorFlag.size(), colorFlag) != 0)
+            continue;
+        const std::string value = arg.substr(colorFlag.size());
+        if (value == "true" || value == "yes" || value == "1" || value == "always")
+            reporter.setColor(true);
+        else if (value == "false" || value == "no" || value == "0" || value == "never")
+            reporter.setColor(false);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return false;

@@ -21,7 +21,7 @@ void useDefaultPlatform();
 // Hands the command line to Google Benchmark and runs what it selects through `reporter`.
 // False, with a message, when the command line holds arguments neither Qt nor Google Benchmark
 // took.
-bool runBenchmarks(int &argc, char **argv, benchmark::BenchmarkReporter &reporter);
+bool runBenchmarks(int &argc, char **argv, RatioReporter &reporter);
 
 // The whole of a benchmark program's main: platform, application object of type `App`
 // (QGuiApplication, or QApplication where widgets are measured), the run, then

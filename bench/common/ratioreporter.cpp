@@ -1,7 +1,11 @@
 #include "ratioreporter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,7 +23,26 @@ double ratio(double a, double b) {
     return b > 0 ? a / b : 0;
 }
 
+// Small ratios keep three significant digits, so that a speed-up of a thousand does not print
+// as zero.
+void printRatioValue(int width, double r) {
+    std::printf(r < 1 ? "%*.3g" : "%*.2f", width, r);
+}
+
+bool terminalOutput() {
+    const char *term = std::getenv("TERM");
+    return isatty(fileno(stdout)) && term && *term && std::strcmp(term, "dumb") != 0;
+}
+
 } // namespace
+
+RatioReporter::RatioReporter() {
+    setColor(terminalOutput());
+}
+
+void RatioReporter::setColor(bool on) {
+    output_options_ = on ? OO_ColorTabular : OO_Tabular;
+}
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
     ConsoleReporter::ReportRuns(runs);
@@ -53,7 +76,10 @@ bool RatioReporter::printRatio(const std::string &what, const std::string &ours,
     if (!a || !b || b->wall <= 0)
         return false;
     // CPU time too: on a busy machine the wall clock of a single long run wanders.
-    std::printf("%-44s wall %6.2f  CPU %6.2f", what.c_str(), a->wall / b->wall, ratio(a->cpu, b->cpu));
+    std::printf("%-44s wall ", what.c_str());
+    printRatioValue(6, a->wall / b->wall);
+    std::printf("  CPU ");
+    printRatioValue(6, ratio(a->cpu, b->cpu));
     if (goal)
         std::printf("  (%s)", goal);
     std::printf("\n");
@@ -68,7 +94,7 @@ bool RatioReporter::printRatioTable(const std::string &baseline, const char *rat
     int width = 0;
     for (const std::string &name : order)
         width = std::max(width, int(name.size()));
-    const int ratioWidth = std::max(8, int(std::string(ratioCaption).size()));
+    const int ratioWidth = std::max(8, int(std::string(ratioCaption).size()) + 2);
     std::printf("  %-*s %10s %*s %10s %*s", width, "", "wall ms", ratioWidth, ratioCaption, "CPU ms",
                 ratioWidth, ratioCaption);
     if (rateCaption)
@@ -76,8 +102,10 @@ bool RatioReporter::printRatioTable(const std::string &baseline, const char *rat
     std::printf("\n");
     for (const std::string &name : order) {
         const Time &t = times.at(name);
-        std::printf("  %-*s %10.3f %*.3f %10.3f %*.3f", width, name.c_str(), t.wall * 1e3, ratioWidth,
-                    t.wall / base->wall, t.cpu * 1e3, ratioWidth, ratio(t.cpu, base->cpu));
+        std::printf("  %-*s %10.3f ", width, name.c_str(), t.wall * 1e3);
+        printRatioValue(ratioWidth, t.wall / base->wall);
+        std::printf(" %10.3f ", t.cpu * 1e3);
+        printRatioValue(ratioWidth, ratio(t.cpu, base->cpu));
         if (rateCaption)
             std::printf(" %12.0f", t.wall > 0 ? 1.0 / t.wall : 0.0);
         std::printf("\n");

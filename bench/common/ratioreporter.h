@@ -19,6 +19,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double cpu = 0;  // seconds
     };
 
+    // Coloured only when stdout is a terminal, so that logs stay plain text.
+    RatioReporter();
+    void setColor(bool on);
+
     void ReportRuns(const std::vector<Run> &runs) override;
 
     // Null when the benchmark did not run (filtered out, or failed).

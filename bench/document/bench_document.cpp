@@ -288,9 +288,9 @@ void printFigures(const RatioReporter &r) {
     const qint64 saveGrowth = peakGrowthBytes([&] { l.doc->SaveToFile(file); });
     TSWDocument reader(l.temp.path() + QLatin1Char('/'));
     const qint64 openGrowth = peakGrowthBytes([&] { reader.LoadFromFile(file); });
-    std::printf("%-44s %6.2f  (goal < 3)\n", "save: peak memory growth / XML size", saveGrowth / xml);
-    std::printf("%-44s %6.2f  (goal < 3; includes the pages read)\n", "open: peak memory growth / XML size",
-                openGrowth / xml);
+    std::printf("%-44s      %6.2f  (goal < 3)\n", "save: peak memory growth / XML size", saveGrowth / xml);
+    std::printf("%-44s      %6.2f  (goal < 3; includes the pages read)\n",
+                "open: peak memory growth / XML size", openGrowth / xml);
 }
 
 } // namespace
