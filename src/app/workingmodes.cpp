@@ -173,6 +173,8 @@ void TfrmSlatewiseMain::CreateOverlay() {
     const QSize screenSize = primaryScreenSize();
     frmDraw->setGeometry(0, 0, screenSize.width(), screenSize.height());
     pnlDraw = frmDraw->pnlDraw;
+    // The form's layout sizes the panel only once shown; the page size is needed before.
+    pnlDraw->setGeometry(frmDraw->rect());
     pnlDraw->SetDrawAntiAlias(false);
     pnlDraw->IEVect->setGripImage(imgGripBitmap->pixmap().toImage());
     pnlDraw->SetPaintEngine(PaintEngine());
