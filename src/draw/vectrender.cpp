@@ -132,21 +132,52 @@ int fontPixelSize(const VectObject &o) {
     return std::clamp(h, 4, 1000);
 }
 
+// Fonts are kept per thread: a new font is matched against the font database again on
+// first use, which costs more than laying out a short label.
+struct FontKey {
+    QString name;
+    int pixelSize;
+    quint8 styles;
+    bool operator==(const FontKey &o) const {
+        return pixelSize == o.pixelSize && styles == o.styles && name == o.name;
+    }
+};
+
+size_t qHash(const FontKey &k, size_t seed = 0) {
+    return qHashMulti(seed, k.name, k.pixelSize, k.styles);
+}
+
 QFont objectFont(const VectObject &o) {
-    QFont f(o.fontName.left(31));
-    f.setPixelSize(fontPixelSize(o));
+    thread_local QHash<FontKey, QFont> fonts;
+    FontKey key{o.fontName.left(31), fontPixelSize(o), quint8(o.fontStyles & 0x0F)};
+    auto it = fonts.constFind(key);
+    if (it != fonts.constEnd())
+        return *it;
+    QFont f(key.name);
+    f.setPixelSize(key.pixelSize);
     f.setBold(o.fontStyles & fsBold);
     f.setItalic(o.fontStyles & fsItalic);
     f.setUnderline(o.fontStyles & fsUnderline);
     f.setStrikeOut(o.fontStyles & fsStrikeout);
+    if (fonts.size() >= 256)
+        fonts.clear();
+    fonts.insert(key, f);
     return f;
 }
 
+// The application's font, bold and 15 pixels high; made again when that font changes.
 QFont rulerFont() {
-    QFont f;
-    f.setPixelSize(15);
-    f.setBold(true);
-    return f;
+    thread_local QFont base, font;
+    thread_local bool made = false;
+    const QFont app = QGuiApplication::font();
+    if (!made || !(app == base)) {
+        base = app;
+        font = QFont();
+        font.setPixelSize(15);
+        font.setBold(true);
+        made = true;
+    }
+    return font;
 }
 
 bool fontsUsable() {
@@ -593,12 +624,87 @@ void drawEllipse(QPainter &p, const VectObject &o) {
                   makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin), [&] { p.drawEllipse(r); });
 }
 
+// Pictures scaled to the size they are shown at, per thread. Scaling a photograph costs
+// far more than copying it, and the same pictures are drawn again at the same size
+// (every flattening of a page, several objects showing one picture).
+class ScaledPictures {
+  public:
+    // The picture as drawImage(QRect(QPoint(0, 0), size), bitmap) lays it over a
+    // transparent picture with `hints`; null when it is too large to keep.
+    QImage get(const QImage &bitmap, const QSize &size, QPainter::RenderHints hints) {
+        const qint64 key = bitmap.cacheKey();
+        const bool smooth = hints.testFlag(QPainter::SmoothPixmapTransform);
+        const bool aa = hints.testFlag(QPainter::Antialiasing);
+        for (Entry &e : entries) {
+            if (e.key == key && e.image.size() == size && e.smooth == smooth && e.aa == aa) {
+                e.lastUse = ++clock;
+                return e.image;
+            }
+        }
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        if (bytes > Budget / 4)
+            return QImage();
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        if (img.isNull())
+            return img;
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        ip.setRenderHints(hints);
+        ip.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), bitmap);
+        ip.end();
+        while (!entries.empty() && (total + bytes > Budget || entries.size() >= MaxEntries)) {
+            auto oldest =
+                std::min_element(entries.begin(), entries.end(),
+                                 [](const Entry &a, const Entry &b) { return a.lastUse < b.lastUse; });
+            total -= qint64(oldest->image.sizeInBytes());
+            entries.erase(oldest);
+        }
+        entries.push_back({key, smooth, aa, img, ++clock});
+        total += qint64(img.sizeInBytes());
+        return img;
+    }
+
+  private:
+    static constexpr qint64 Budget = 64ll * 1024 * 1024;
+    static constexpr size_t MaxEntries = 64;
+    struct Entry {
+        qint64 key;
+        bool smooth, aa;
+        QImage image;
+        quint64 lastUse;
+    };
+    std::vector<Entry> entries;
+    qint64 total = 0;
+    quint64 clock = 0;
+};
+
+// Whether `area` lands on whole device pixels at their natural size, so that a picture
+// scaled beforehand copies over exactly what scaling while drawing would give.
+bool onWholePixels(const QPainter &p, const QRectF &area) {
+    const QTransform &t = p.transform();
+    const QPaintDevice *dev = p.device();
+    if (t.type() > QTransform::TxTranslate || !dev || dev->devicePixelRatioF() != 1.0)
+        return false;
+    const double x = area.left() + t.dx(), y = area.top() + t.dy();
+    return x == std::floor(x) && y == std::floor(y) && area.width() == std::floor(area.width()) &&
+           area.height() == std::floor(area.height()) && std::abs(x) < 1e9 && std::abs(y) < 1e9;
+}
+
 void drawPicture(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
     const QRectF area = areaRect(o);
     if (!o.bitmap.isNull() && area.width() > 0 && area.height() > 0) {
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform, ctx.antiAlias);
-        p.drawImage(area, o.bitmap);
+        const QSize size(int(area.width()), int(area.height()));
+        QImage scaled;
+        if (size != o.bitmap.size() && onWholePixels(p, area)) {
+            thread_local ScaledPictures pictures;
+            scaled = pictures.get(o.bitmap, size, p.renderHints());
+        }
+        if (!scaled.isNull())
+            p.drawImage(area.topLeft(), scaled);
+        else
+            p.drawImage(area, o.bitmap);
         p.restore();
     } else if (o.bitmap.isNull()) {
         // A picture that could not be loaded still shows where it is.
@@ -810,6 +916,38 @@ QRectF bodyBounds(const VectObject &o, const VectRenderContext &ctx) {
         return QRectF();
     }
     return r.adjusted(-AaMargin, -AaMargin, AaMargin, AaMargin);
+}
+
+// A part of what bodyBounds covers that is cheap to find: where it meets the visible
+// area, the object shows. Empty when there is no such cheap part.
+QRectF coreRect(const VectObject &o) {
+    constexpr double H = 0.5;
+    switch (o.kind) {
+    case vkText:
+        if (o.fontAngle % 3600 != 0)
+            return QRectF(); // a turned box need not cover its unturned self
+        return areaRect(o);
+    case vkBox:
+    case vkEllipse:
+    case vkPicture:
+    case vkMemo:
+        return areaRect(o);
+    case vkLine:
+    case vkLineLabel:
+    case vkRuler:
+        return QRectF(lineStart(o), lineEnd(o)).normalized().adjusted(-H, -H, H, H);
+    case vkPolyline:
+    case vkAngle: {
+        QVector<QPointF> pts = absolutePoints(o);
+        if (pts.isEmpty())
+            return QRectF();
+        if (o.kind == vkAngle && pts.size() > 3)
+            pts.resize(3);
+        return QPolygonF(pts).boundingRect().adjusted(-H, -H, H, H);
+    }
+    default:
+        return QRectF();
+    }
 }
 
 QRect toPixelRect(const QRectF &r) {
@@ -1168,6 +1306,22 @@ void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &c
         key = lookKey(o, pl, ctx);
         if (const CachedLook *look = findLook(key, pl, o, ctx)) {
             drawLook(p, *look);
+            p.restore();
+            return;
+        }
+    }
+
+    // Drawn straight onto the device, an object needs its full bounds (text layout, ruler
+    // ticks, label sizes) only to learn whether it shows at all; its core usually tells.
+    const bool direct = !o.softShadow.enabled && (o.transparency >= 255 || highlight);
+    if (direct && !reuse) {
+        const QRectF core = coreRect(o);
+        if (!core.isEmpty() &&
+            (pl.device.isNull() || pl.visible.intersects(pl.transform.mapRect(core).toAlignedRect()))) {
+            if (highlight)
+                drawHighlightBox(p, o);
+            else
+                drawBody(p, o, ctx);
             p.restore();
             return;
         }
