@@ -64,7 +64,7 @@ void TfrmSlatewiseMain::pnlDrawMouseUp(Qt::MouseButton, int X, int Y) {
 void TfrmSlatewiseMain::ShowTrashWhileEditing() {
     const TkxOperationMode mode = GetDrawPanel()->OperationMode();
     if ((mode == dpomVect || mode == dpomDesign) && (MoveToolDown() || btnSelect->isChecked()))
-        ShowTrash(frmDraw);
+        ShowTrash();
 }
 
 void TfrmSlatewiseMain::HideTrash() {

@@ -32,7 +32,10 @@ const QString kExternalPanel = QStringLiteral("Frentec_Panel");
 }
 
 TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances *instances, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    // Kept out of the window manager's hands: a manager would keep part of a window moved
+    // below the screen in view and would stack the focused full-screen overlay above it.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
       commandLine(arguments) {
     tmrHideSplash = new QTimer(this);
     tmrHideSplash->setObjectName(QStringLiteral("tmrHideSplash"));

@@ -196,11 +196,6 @@ void TfrmSlatewiseMain::CreateOverlay() {
         FormCloseQuery(canClose);
         return canClose;
     };
-    // A window manager keeps a transient window above its parent, also over a window that
-    // covers the whole screen; without one the stacking follows the order of showing.
-    frmDraw->winId();
-    winId();
-    windowHandle()->setTransientParent(frmDraw->windowHandle());
 }
 
 void TfrmSlatewiseMain::ShowOverlay() {

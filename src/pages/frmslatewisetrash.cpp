@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
 TfrmSlatewiseTrash *frmSlatewiseTrash = nullptr;
 
@@ -53,8 +52,8 @@ QLabel *pictureLabel(QWidget *parent, const char *name, bool hot) {
 } // namespace
 
 TfrmSlatewiseTrash::TfrmSlatewiseTrash(QWidget *parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
     setObjectName(QStringLiteral("frmSlatewiseTrash"));
     setWindowTitle(QStringLiteral("Slatewise trash"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -110,14 +109,10 @@ void TfrmSlatewiseTrash::paintEvent(QPaintEvent *) {
     p.drawRect(QRectF(pen / 2.0, pen / 2.0, width() - pen, height() - pen));
 }
 
-void ShowTrash(QWidget *above) {
+void ShowTrash() {
     if (!frmSlatewiseTrash) {
         frmSlatewiseTrash = new TfrmSlatewiseTrash();
         frmSlatewiseTrash->PlaceAtBottomCentre();
-        if (above && above->windowHandle()) {
-            frmSlatewiseTrash->winId();
-            frmSlatewiseTrash->windowHandle()->setTransientParent(above->windowHandle());
-        }
     }
     frmSlatewiseTrash->show();
     frmSlatewiseTrash->raise();

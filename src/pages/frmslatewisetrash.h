@@ -33,9 +33,9 @@ class TfrmSlatewiseTrash : public QWidget {
 // The one trash window while it exists, else null.
 extern TfrmSlatewiseTrash *frmSlatewiseTrash;
 
-// Creates the trash if needed, shows it and brings it to the front. `above`, when given, is
-// the window the trash must stay above (window managers keep a transient window over it).
-void ShowTrash(QWidget *above = nullptr);
+// Creates the trash if needed, shows it and brings it to the front. Like the toolbar it is
+// kept out of the window manager's hands, so that it stays above the overlay.
+void ShowTrash();
 // Hides and destroys the trash if it exists.
 void HideTrashWindow();
 // False without a trash window; else IsOverTrash.

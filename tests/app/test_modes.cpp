@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -175,10 +174,9 @@ TEST_F(Modes, EveryTransitionOfTheModesTable) {
             EXPECT_EQ(w->y(), 0);
         }
     }
-    // The overlay covers the screen and one pixel more; the toolbar stays above it.
+    // The overlay covers the screen and one pixel more.
     press(Shapes);
     EXPECT_EQ(w->frmDraw->geometry(), QRect(0, 0, 801, 801));
-    EXPECT_EQ(w->windowHandle()->transientParent(), w->frmDraw->windowHandle());
 }
 
 TEST_F(Modes, QuickPenSizesFollowTheTool) {
