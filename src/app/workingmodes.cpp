@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -117,14 +118,20 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
 void TfrmSlatewiseMain::CreatePropertyBindings() {
     PenPreset = new TkxDrawPropPencil();
     HighlighterPreset = new TkxDrawPropHighlighter();
-    // Until the panel has the shape controls, every layout sizes the toolbar so that the
-    // tallest mode bar fits.
-    auto height = [this] {
-        int bars = 0;
-        for (TSwToolBar *bar : {barObjects, barPenEraser, barObjectTools, barObjectToolsAlignAndResize})
-            bars = qMax(bars, bar->sizeHint().height());
-        return 43 + 7 + 2 + bars + 2;
+    // Until the panel has the shape controls, a layout sizes the toolbar so that the bars of
+    // the modes that show it fit: the shape layouts serve Shapes and Designer, the pen and
+    // hand-mode layouts Presentation.
+    auto fitting = [this](std::initializer_list<TSwToolBar *> shownWith) {
+        std::vector<TSwToolBar *> barsOfModes(shownWith);
+        return [this, barsOfModes] {
+            int bars = 0;
+            for (TSwToolBar *bar : barsOfModes)
+                bars = qMax(bars, bar->sizeHint().height());
+            return pnlShadow->y() + pnlShadow->height() + 2 + bars + 2;
+        };
     };
+    const auto height = fitting({barObjects, barObjectTools, barObjectToolsAlignAndResize});
+    const auto penHeight = fitting({barPenEraser});
     PropertyBindings = new TPropertyBindingSet();
     const struct {
         TPropertyBindingSet::Slot slot;
@@ -138,11 +145,12 @@ void TfrmSlatewiseMain::CreatePropertyBindings() {
         {TPropertyBindingSet::LineLabel, "LineLabel.swlay"}};
     for (const auto &s : shapes)
         PropertyBindings->Set(s.slot, std::make_unique<TLayoutOnlyBinding>(QLatin1String(s.layout), height));
-    PropertyBindings->PenLayout = std::make_unique<TLayoutOnlyBinding>(PenPreset->LayoutName(), height, true);
+    PropertyBindings->PenLayout =
+        std::make_unique<TLayoutOnlyBinding>(PenPreset->LayoutName(), penHeight, true);
     PropertyBindings->HighlighterLayout =
-        std::make_unique<TLayoutOnlyBinding>(HighlighterPreset->LayoutName(), height, true);
+        std::make_unique<TLayoutOnlyBinding>(HighlighterPreset->LayoutName(), penHeight, true);
     PropertyBindings->HandMode =
-        std::make_unique<TLayoutOnlyBinding>(QStringLiteral("HandMode.swlay"), height);
+        std::make_unique<TLayoutOnlyBinding>(QStringLiteral("HandMode.swlay"), penHeight);
 }
 
 void TfrmSlatewiseMain::FreePropertyBindings() {
