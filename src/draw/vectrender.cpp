@@ -552,21 +552,39 @@ Qt::PenJoinStyle roundJoin(const VectObject &o) {
     return penWidthOf(o) >= 4 ? Qt::RoundJoin : Qt::MiterJoin;
 }
 
-// Fills a shape and outlines it. Hatches go on without anti-aliasing: the platform's
-// anti-aliased texture fill costs many times more, and thin hatch lines gain nothing
-// from it (the outline, drawn smooth, covers the shape's edge).
-template <typename Shape> void fillAndStroke(QPainter &p, const QBrush &brush, const QPen &pen, Shape shape) {
+// Fills a shape lying within `bounds` and outlines it. Hatches go on without
+// anti-aliasing: the platform's anti-aliased texture fill costs many times more, and
+// thin hatch lines gain nothing from it (the outline, drawn smooth, covers the shape's
+// edge). A tall hatch goes on in bands of rows: the platform hands a texture fill of
+// many rows to worker threads and waits for them, which for a shape of this size costs
+// more in waking them than the fill itself.
+template <typename Shape>
+void fillAndStroke(QPainter &p, const QBrush &brush, const QPen &pen, const QRectF &bounds, Shape shape) {
     if (brush.style() != Qt::TexturePattern) {
         p.setPen(pen);
         p.setBrush(brush);
         shape();
         return;
     }
+    constexpr int BandRows = 64;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
-    shape();
+    const QTransform t = p.transform();
+    const QRect dev = t.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (dev.height() <= BandRows || dev.height() > 100000) {
+        shape();
+    } else {
+        for (int y = dev.top(); y <= dev.bottom(); y += BandRows) {
+            p.save();
+            p.resetTransform(); // the bands are rows of device pixels
+            p.setClipRect(QRect(dev.left(), y, dev.width(), BandRows), Qt::IntersectClip);
+            p.setTransform(t);
+            shape();
+            p.restore();
+        }
+    }
     p.restore();
     if (pen.style() != Qt::NoPen) {
         p.setPen(pen);
@@ -586,7 +604,7 @@ void drawLineKind(QPainter &p, const VectObject &o) {
         const QBrush brush = makeBrush(o.brushColor, o.brushStyle);
         for (const QPolygonF &h : g.heads)
             if (!h.isEmpty())
-                fillAndStroke(p, brush, pen, [&] { p.drawPolygon(h); });
+                fillAndStroke(p, brush, pen, h.boundingRect(), [&] { p.drawPolygon(h); });
     }
 }
 
@@ -598,7 +616,7 @@ QRectF fillRect(const VectObject &o) {
 void drawBox(QPainter &p, const VectObject &o) {
     const QRectF r = fillRect(o);
     fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
-                  makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin), [&] { p.drawRect(r); });
+                  makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin), r, [&] { p.drawRect(r); });
 }
 
 void drawHighlightBox(QPainter &p, const VectObject &o) {
@@ -621,7 +639,7 @@ void drawHighlightBox(QPainter &p, const VectObject &o) {
 void drawEllipse(QPainter &p, const VectObject &o) {
     const QRectF r = fillRect(o);
     fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
-                  makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin), [&] { p.drawEllipse(r); });
+                  makePen(o, penWidthOf(o), Qt::RoundCap, Qt::RoundJoin), r, [&] { p.drawEllipse(r); });
 }
 
 // Pictures scaled to the size they are shown at, per thread. Scaling a photograph costs
@@ -727,7 +745,7 @@ void drawTextKind(QPainter &p, const VectObject &o) {
     if (hasPen(o) || o.brushStyle != bsClear) {
         const QRectF r = hasPen(o) ? g.box : areaRect(o);
         fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
-                      makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin), [&] { p.drawRect(r); });
+                      makePen(o, penWidthOf(o), Qt::SquareCap, Qt::MiterJoin), r, [&] { p.drawRect(r); });
     }
     if (!o.text.isEmpty()) {
         // The text keeps the pen colour even when the outline is switched off.
@@ -769,7 +787,7 @@ void drawPolyline(QPainter &p, const VectObject &o) {
     }
     if (o.polylineClosed) {
         fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
-                      makePen(o, penWidthOf(o), Qt::RoundCap, Qt::MiterJoin),
+                      makePen(o, penWidthOf(o), Qt::RoundCap, Qt::MiterJoin), QPolygonF(pts).boundingRect(),
                       [&] { p.drawPolygon(pts.constData(), int(pts.size())); });
     } else {
         p.setPen(makePen(o, penWidthOf(o), roundCap(o), roundJoin(o)));
@@ -826,7 +844,7 @@ void drawLineLabel(QPainter &p, const VectObject &o) {
         g.outline > 0 ? QPen(swToQColor(o.penColor), g.outline, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
                       : QPen(Qt::NoPen);
     const double radius = std::min(6.0, g.rect.height() / 4);
-    fillAndStroke(p, makeBrush(o.labelBrushColor, o.labelBrushStyle), outline,
+    fillAndStroke(p, makeBrush(o.labelBrushColor, o.labelBrushStyle), outline, g.rect,
                   [&] { p.drawRoundedRect(g.rect, radius, radius); });
     if (!o.text.isEmpty()) {
         p.setPen(swToQColor(o.penColor));
