@@ -552,12 +552,34 @@ Qt::PenJoinStyle roundJoin(const VectObject &o) {
     return penWidthOf(o) >= 4 ? Qt::RoundJoin : Qt::MiterJoin;
 }
 
+// Draws `shape`, lying within `bounds`, in bands of `rows` device rows. The platform
+// hands a blended fill (textures, translucent colours) of many spans to worker threads
+// and waits for them, which for a shape of this size costs more in waking them than the
+// fill itself; a band's fill stays on the drawing thread. The pixels are the same.
+template <typename Shape> void drawInBands(QPainter &p, const QRectF &bounds, int rows, Shape shape) {
+    const QTransform t = p.transform();
+    const QRect dev = t.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (dev.height() <= rows || dev.height() > 100000) {
+        shape();
+        return;
+    }
+    for (int y = dev.top(); y <= dev.bottom(); y += rows) {
+        p.save();
+        p.resetTransform(); // the bands are rows of device pixels
+        p.setClipRect(QRect(dev.left(), y, dev.width(), rows), Qt::IntersectClip);
+        p.setTransform(t);
+        shape();
+        p.restore();
+    }
+}
+
+// An anti-aliased row holds several spans of differing coverage.
+constexpr int TranslucentBandRows = 16;
+
 // Fills a shape lying within `bounds` and outlines it. Hatches go on without
 // anti-aliasing: the platform's anti-aliased texture fill costs many times more, and
 // thin hatch lines gain nothing from it (the outline, drawn smooth, covers the shape's
-// edge). A tall hatch goes on in bands of rows: the platform hands a texture fill of
-// many rows to worker threads and waits for them, which for a shape of this size costs
-// more in waking them than the fill itself.
+// edge). A hatch row is one span, so bands of 64 rows stay on the drawing thread.
 template <typename Shape>
 void fillAndStroke(QPainter &p, const QBrush &brush, const QPen &pen, const QRectF &bounds, Shape shape) {
     if (brush.style() != Qt::TexturePattern) {
@@ -566,25 +588,11 @@ void fillAndStroke(QPainter &p, const QBrush &brush, const QPen &pen, const QRec
         shape();
         return;
     }
-    constexpr int BandRows = 64;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
-    const QTransform t = p.transform();
-    const QRect dev = t.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
-    if (dev.height() <= BandRows || dev.height() > 100000) {
-        shape();
-    } else {
-        for (int y = dev.top(); y <= dev.bottom(); y += BandRows) {
-            p.save();
-            p.resetTransform(); // the bands are rows of device pixels
-            p.setClipRect(QRect(dev.left(), y, dev.width(), BandRows), Qt::IntersectClip);
-            p.setTransform(t);
-            shape();
-            p.restore();
-        }
-    }
+    drawInBands(p, bounds, 64, shape);
     p.restore();
     if (pen.style() != Qt::NoPen) {
         p.setPen(pen);
@@ -719,9 +727,13 @@ void drawPicture(QPainter &p, const VectObject &o, const VectRenderContext &ctx)
             thread_local ScaledPictures pictures;
             scaled = pictures.get(o.bitmap, size, p.renderHints());
         }
-        if (!scaled.isNull())
+        if (!scaled.isNull()) {
+            // A copy onto whole pixels: the smooth hints only send it down the platform's
+            // slower, threaded path.
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
             p.drawImage(area.topLeft(), scaled);
-        else
+        } else
             p.drawImage(area, o.bitmap);
         p.restore();
     } else if (o.bitmap.isNull()) {
@@ -767,9 +779,12 @@ void drawRuler(QPainter &p, const VectObject &o, const VectRenderContext &ctx) {
     }
     p.save();
     p.setTransform(g.labelTurn, true);
-    p.setPen(QPen(color, 1));
-    p.setBrush(QColor(255, 255, 255, 230));
     const double radius = g.labelRect.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 230));
+    drawInBands(p, g.labelRect, TranslucentBandRows, [&] { p.drawRoundedRect(g.labelRect, radius, radius); });
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(g.labelRect, radius, radius);
     p.setFont(rulerFont());
     p.drawText(g.labelRect, Qt::AlignCenter, g.label);
@@ -815,7 +830,7 @@ void drawAngle(QPainter &p, const VectObject &o) {
         square.prepend(g.pts[1]);
         p.setPen(Qt::NoPen);
         p.setBrush(shade);
-        p.drawPolygon(square);
+        drawInBands(p, square.boundingRect(), TranslucentBandRows, [&] { p.drawPolygon(square); });
         p.setPen(hasPen(o) ? QPen(color, arcPen, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)
                            : QPen(Qt::NoPen));
         p.setBrush(Qt::NoBrush);
@@ -825,7 +840,7 @@ void drawAngle(QPainter &p, const VectObject &o) {
         const QPen arcLine = p.pen();
         p.setPen(Qt::NoPen);
         p.setBrush(shade);
-        p.drawPie(g.arcRect, start, span);
+        drawInBands(p, g.arcRect, TranslucentBandRows, [&] { p.drawPie(g.arcRect, start, span); });
         p.setPen(arcLine);
         p.setBrush(Qt::NoBrush);
         p.drawArc(g.arcRect, start, span);
@@ -1069,15 +1084,30 @@ void paintLayered(QPainter &out, const Placement &pl, const VectObject &o, const
     if (img.isNull())
         return;
     const qreal base = out.opacity();
+    const QPainter::RenderHints hints = out.renderHints();
     out.setOpacity(base * opacity);
     if (!pl.shadowDev.isNull()) {
         QImage sh = vectBlurredShadow(img, pl.shadowRadius * pl.dpr, ShadowDarkness);
         sh.setDevicePixelRatio(pl.dpr);
         const double spread = vectShadowSpread(pl.shadowRadius * pl.dpr) / pl.dpr;
-        out.drawImage(QPointF(need.topLeft()) - QPointF(spread, spread) + pl.shadowOffset, sh);
+        const QPointF at = QPointF(need.topLeft()) - QPointF(spread, spread) + pl.shadowOffset;
+        // Copies onto whole pixels need no smoothing, which only sends them down the
+        // platform's slower, threaded path.
+        const bool whole = pl.dpr == 1.0 && at.x() == std::floor(at.x()) && at.y() == std::floor(at.y());
+        out.setRenderHint(QPainter::Antialiasing, !whole && hints.testFlag(QPainter::Antialiasing));
+        out.setRenderHint(QPainter::SmoothPixmapTransform,
+                          !whole && hints.testFlag(QPainter::SmoothPixmapTransform));
+        out.drawImage(at, sh);
     }
-    if (!highlight)
+    if (!highlight) {
+        const bool whole = pl.dpr == 1.0;
+        out.setRenderHint(QPainter::Antialiasing, !whole && hints.testFlag(QPainter::Antialiasing));
+        out.setRenderHint(QPainter::SmoothPixmapTransform,
+                          !whole && hints.testFlag(QPainter::SmoothPixmapTransform));
         out.drawImage(need.topLeft(), img);
+    }
+    out.setRenderHints(hints, true);
+    out.setRenderHints(~hints, false);
     out.setOpacity(base);
 }
 
