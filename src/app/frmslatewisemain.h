@@ -19,6 +19,7 @@ class TAppInstances;
 class TASGScreenCapture;
 class TfrmSlatewiseDraw;
 class TkxDrawPanel;
+class TColorPalette;
 class TkxDrawPropHighlighter;
 class TkxDrawPropPencil;
 class TkxPanel;
@@ -108,6 +109,7 @@ class TfrmSlatewiseMain : public QWidget {
     std::function<QString()> OpenPictureDialog;
     // The quick pen sizes of the property panel (radio group 40, Tag 2, 4 and 8).
     QWidget *grpDrawQuickPen = nullptr;
+    TColorPalette *mbcpPaintColor = nullptr;
     QAction *btnDrawQuickPenSize1 = nullptr;
     QAction *btnDrawQuickPenSize2 = nullptr;
     QAction *btnDrawQuickPenSize3 = nullptr;
@@ -252,6 +254,7 @@ class TfrmSlatewiseMain : public QWidget {
     void btnTemporaryPaintClick();
     void btnUndoClick();
     void btnDrawQuickPenSizeClick();
+    void mbcpPaintColorClick();
     void tmrHideSelfTimer();
     void tmrWasUnselectedObjectsTimer();
     // Documents and capture.

@@ -4,6 +4,9 @@
 #include "capturecommand.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
+
+#include "colorpalette.h"
+#include "drawquickpalette.h"
 #include "kxdrawpanel.h"
 #include "kxdrawprophighlighter.h"
 #include "kxdrawproppencil.h"
@@ -74,12 +77,25 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     connect(tmrWasUnselectedObjects, &QTimer::timeout, this,
             &TfrmSlatewiseMain::tmrWasUnselectedObjectsTimer);
 
-    // The quick pen sizes: a row of three radio buttons in the property panel.
+    // The quick pen group: the colour palette over a row of three pen sizes.
     grpDrawQuickPen = new QWidget(pnlProperties);
     grpDrawQuickPen->setObjectName(QStringLiteral("grpDrawQuickPen"));
-    auto *row = new QHBoxLayout(grpDrawQuickPen);
-    row->setContentsMargins(4, 4, 4, 4);
+    auto *column = new QVBoxLayout(grpDrawQuickPen);
+    column->setContentsMargins(4, 4, 4, 2);
+    column->setSpacing(2);
+    mbcpPaintColor = new TColorPalette(grpDrawQuickPen);
+    mbcpPaintColor->setObjectName(QStringLiteral("mbcpPaintColor"));
+    mbcpPaintColor->SetCellSize(12);
+    mbcpPaintColor->SetColorStrings(defaultQuickPaletteColors());
+    mbcpPaintColor->SetSelectedColor(0);
+    mbcpPaintColor->setFixedWidth(96); // eight cells per row
+    mbcpPaintColor->setFixedHeight(mbcpPaintColor->heightForWidth(96));
+    connect(mbcpPaintColor, &TColorPalette::colorClicked, this, &TfrmSlatewiseMain::mbcpPaintColorClick);
+    column->addWidget(mbcpPaintColor);
+    auto *row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
+    column->addLayout(row);
     auto *sizes = new QActionGroup(this);
     sizes->setObjectName(QStringLiteral("grpRadio40"));
     sizes->setProperty("radioGroup", 40);
@@ -109,7 +125,7 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     }
     row->addStretch(1);
     btnDrawQuickPenSize1->setChecked(true);
-    grpDrawQuickPen->setGeometry(0, 0, 3 * (TSwToolBar::kButtonSize + 8) + 8, TSwToolBar::kButtonSize + 14);
+    grpDrawQuickPen->setGeometry(QRect(QPoint(0, 0), grpDrawQuickPen->sizeHint()));
     grpDrawQuickPen->hide();
 
     OpenPictureDialog = [this] { return RunOpenPictureDialog(); };
@@ -131,7 +147,12 @@ void TfrmSlatewiseMain::CreatePropertyBindings() {
         };
     };
     const auto height = fitting({barObjects, barObjectTools, barObjectToolsAlignAndResize});
-    const auto penHeight = fitting({barPenEraser});
+    const auto penBars = fitting({barPenEraser});
+    // The quick pen group must fit beside the pen bar too.
+    const auto penHeight = [this, penBars] {
+        const int group = grpDrawQuickPen ? grpDrawQuickPen->sizeHint().height() + 4 : 0;
+        return qMax(penBars(), pnlShadow->y() + pnlShadow->height() + group);
+    };
     PropertyBindings = new TPropertyBindingSet();
     const struct {
         TPropertyBindingSet::Slot slot;
@@ -364,6 +385,14 @@ void TfrmSlatewiseMain::btnDrawQuickPenSizeClick() {
     const int factor = btnHighlighter->isChecked() ? 3 : 1;
     PaintEngine()->setPenSize(size->property("Tag").toInt() * factor);
     GetDrawPanel()->FocusVect();
+}
+
+void TfrmSlatewiseMain::mbcpPaintColorClick() {
+    PaintEngine()->setColor(mbcpPaintColor->SelectedColor());
+    TkxDrawPanel *panel = GetDrawPanel();
+    panel->FocusVect();
+    // Strokes of another colour start a group of their own.
+    panel->CommitStroke();
 }
 
 void TfrmSlatewiseMain::btnRectangleClick() {

@@ -3,6 +3,8 @@
 // dragging, the trash, pictures and the interactive page.
 #include "brushengine.h"
 #include "busy.h"
+#include "colorpalette.h"
+#include "drawquickpalette.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
 #include "frmslatewisetrash.h"
@@ -463,4 +465,46 @@ TEST_F(Modes, MouseStoresThePageAndHidesTheOverlay) {
     EXPECT_FALSE(w->frmDraw->isVisible());
     EXPECT_FALSE(w->Document->CurrentPage()->IEVData().isEmpty());
     EXPECT_EQ(w->size(), QSize(277, 45));
+}
+
+TEST_F(Modes, PaletteColourGoesToTheEngineAndStartsANewGroup) {
+    press(Presentation);
+    TColorPalette *palette = w->mbcpPaintColor;
+    ASSERT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->Colors().size(), 40);
+    EXPECT_EQ(palette->width(), 96);
+    // The group fits inside the toolbar.
+    EXPECT_LE(w->grpDrawQuickPen->mapTo(w.get(), QPoint(0, w->grpDrawQuickPen->height())).y(), w->height());
+
+    drag({300, 300}, {340, 320}, 0);
+    EXPECT_EQ(w->pnlDraw->PaintTimerTag, 1);
+    // Cell 20 of the default list is "$000000FF": red.
+    QTest::mouseClick(palette, Qt::LeftButton, Qt::NoModifier, palette->CellRect(20).center());
+    EXPECT_EQ(TfrmSlatewiseMain::PaintEngine()->color(), 0x0000FFu);
+    EXPECT_EQ(w->pnlDraw->PaintTimerTag, 0); // the pending stroke was committed
+    drag({300, 400}, {340, 420}, 0);
+    press(Mouse);
+    int pictures = 0;
+    for (int i = 0; i < layer()->objectCount(); ++i)
+        pictures += layer()->object(layer()->handleAt(i)).kind == vkPicture;
+    EXPECT_EQ(pictures, 2);
+}
+
+TEST(ColorPalette, ParsesThePaletteNotationAndFindsCells) {
+    SwColor c = 1;
+    EXPECT_TRUE(ParsePaletteColor(QStringLiteral("$00FF6464"), &c));
+    EXPECT_EQ(c, 0xFF6464u);
+    for (const char *bad : {"00FF6464", "$FF64", "$00GG0000", ""})
+        EXPECT_FALSE(ParsePaletteColor(QLatin1String(bad), &c)) << bad;
+
+    TColorPalette palette;
+    EXPECT_FALSE(palette.SetColorStrings({QStringLiteral("$00000000"), QStringLiteral("red")}));
+    EXPECT_TRUE(palette.Colors().isEmpty());
+    palette.SetColorStrings(defaultQuickPaletteColors());
+    palette.resize(96, palette.heightForWidth(96));
+    EXPECT_EQ(palette.height(), 60); // five rows of 12
+    EXPECT_EQ(palette.CellAt(QPoint(13, 1)), 1);
+    EXPECT_EQ(palette.CellAt(QPoint(1, 13)), 8);
+    EXPECT_EQ(palette.CellAt(QPoint(97, 1)), -1);
+    EXPECT_EQ(palette.CellAt(QPoint(1, 61)), -1);
 }
