@@ -1328,6 +1328,10 @@ const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o
 void drawLook(QPainter &p, const CachedLook &look) {
     p.resetTransform();
     const qreal dpr = look.dpr;
+    if (dpr == 1.0) { // copies onto whole pixels: smoothing would only slow them down
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
     for (const QRect &b : look.bands) {
         const QRectF target(look.pos.x() + b.x() / dpr, look.pos.y() + b.y() / dpr, b.width() / dpr,
                             b.height() / dpr);
