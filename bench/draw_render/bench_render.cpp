@@ -44,6 +44,10 @@ void mixed(benchmark::State &state, bool antiAlias, bool reuse = true) {
     VectRenderContext ctx;
     ctx.antiAlias = antiAlias;
     ctx.reusePictures = reuse;
+    // A repaint follows a first showing, which keeps the pictures it draws.
+    if (reuse)
+        for (const VectObject &o : objects)
+            drawVectObject(p, o, ctx);
     for (auto _ : state) {
         for (const VectObject &o : objects)
             drawVectObject(p, o, ctx);
@@ -152,11 +156,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const auto &[name, t] : times)
             std::printf("  %-34s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real * 1e3, t.real / f.real,
                         t.cpu * 1e3, t.cpu / f.cpu);
-        const auto m = times.find("BM_MixedPage");
-        if (m != times.end())
-            std::printf(
-                "1,000 mixed objects, repaint: %.2f ms wall, %.2f ms CPU (one 60 Hz frame: 16.7 ms)\n",
-                m->second.real * 1e3, m->second.cpu * 1e3);
+        const std::pair<const char *, const char *> summaries[] = {
+            {"BM_MixedPage", "repaint"},
+            {"BM_MixedPageNoAntiAlias", "repaint, no anti-aliasing"},
+            {"BM_MixedPageCold", "from scratch"},
+            {"BM_MixedPageColdNoAntiAlias", "from scratch, no anti-aliasing"},
+        };
+        for (const auto &[name, what] : summaries) {
+            const auto m = times.find(name);
+            if (m != times.end())
+                std::printf("1,000 mixed objects, %s: %.2f ms wall, %.2f ms CPU (one 60 Hz frame: 16.7 ms)\n",
+                            what, m->second.real * 1e3, m->second.cpu * 1e3);
+        }
     }
 
   private:
