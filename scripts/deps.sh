@@ -4,7 +4,7 @@
 
 SW_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev libxcb-shm0-dev
     libpugixml-dev zlib1g-dev
 )
 SW_RUN_PACKAGES=(xvfb x11-utils imagemagick fonts-dejavu-core)

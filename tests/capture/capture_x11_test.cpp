@@ -3,6 +3,7 @@
 #include "capturecommand.h"
 #include "capturetestsupport.h"
 #include "imagecompare.h"
+#include "qtscreenreader.h"
 #include "tasgscreencapture.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +183,30 @@ TEST_F(CaptureX11, EscapeEndsTheSelectionWithoutFile) {
     EXPECT_TRUE(path.isEmpty());
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(toolbar->y(), 65);
+}
+
+// The shared-memory read gives exactly the pixels of the plain image request.
+TEST(ScreenReaderX11, SharedMemoryReadMatchesTheRootWindow) {
+    QImage pattern(256, 128, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x, y * 2, (x + y) & 0xFF));
+    PictureWindow window(pattern, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    window.setGeometry(40, 30, 256, 128);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+
+    QtScreenReader reader;
+    const QImage shared = reader.readScreen();
+    ASSERT_FALSE(shared.isNull());
+    EXPECT_TRUE(reader.lastReadShared());
+    QImage plain =
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    plain.setDevicePixelRatio(1.0);
+    QString why;
+    EXPECT_TRUE(compareImages(shared, plain, QStringLiteral("shm_read"), 0, 0, &why)) << why.toStdString();
+    const qreal dpr = window.devicePixelRatioF();
+    EXPECT_EQ(shared.pixel(qRound(40 * dpr) + 3, qRound(30 * dpr) + 5) | 0xFF000000u,
+              pattern.pixel(3, 5) | 0xFF000000u);
 }
