@@ -1,5 +1,7 @@
 // Drawing speed of vector objects into a 1920 x 1080 page, reported as ratios to one
 // plain fill of the same page measured in the same run.
+#include "benchsupport.h"
+#include "ratioreporter.h"
 #include "renderscene.h"
 #include "vectrender.h"
 
@@ -9,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -122,70 +123,26 @@ void BM_BoxPlain(benchmark::State &state) {
 BENCHMARK(BM_BoxShadow)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoxPlain)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then every result as a ratio to the plain fill.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (r.error_occurred)
-                continue;
-            // With repetitions, the medians stand for the benchmark.
-            std::string name = r.benchmark_name();
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name != "median")
-                    continue;
-                name = name.substr(0, name.size() - std::string("_median").size());
-            } else if (r.repetitions > 1) {
-                continue;
-            }
-            // Seconds per iteration, whatever unit the benchmark prints in.
-            const double n = double(r.iterations);
-            times[name] = {r.real_accumulated_time / n, r.cpu_accumulated_time / n};
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto fill = times.find("BM_PlainFill");
-        if (fill == times.end() || fill->second.real <= 0 || fill->second.cpu <= 0)
-            return;
-        const Time f = fill->second;
-        std::printf("\nRatios to one plain fill of %dx%d (wall %.3f ms, CPU %.3f ms):\n", PageSize.width(),
-                    PageSize.height(), f.real * 1e3, f.cpu * 1e3);
-        std::printf("  %-34s %10s %10s %10s %10s\n", "", "wall ms", "x fill", "CPU ms", "x fill");
-        for (const auto &[name, t] : times)
-            std::printf("  %-34s %10.3f %10.2f %10.3f %10.2f\n", name.c_str(), t.real * 1e3, t.real / f.real,
-                        t.cpu * 1e3, t.cpu / f.cpu);
-        const std::pair<const char *, const char *> summaries[] = {
-            {"BM_MixedPage", "repaint"},
-            {"BM_MixedPageNoAntiAlias", "repaint, no anti-aliasing"},
-            {"BM_MixedPageCold", "from scratch"},
-            {"BM_MixedPageColdNoAntiAlias", "from scratch, no anti-aliasing"},
-        };
-        for (const auto &[name, what] : summaries) {
-            const auto m = times.find(name);
-            if (m != times.end())
-                std::printf("1,000 mixed objects, %s: %.2f ms wall, %.2f ms CPU (one 60 Hz frame: 16.7 ms)\n",
-                            what, m->second.real * 1e3, m->second.cpu * 1e3);
-        }
-    }
-
-  private:
-    struct Time {
-        double real = 0, cpu = 0;
+// The figures of the goal: the mixed page against one frame.
+void printFigures(const RatioReporter &r) {
+    std::printf("\nPage %dx%d; ratios to one plain fill of the same page:\n", PageSize.width(),
+                PageSize.height());
+    r.printRatioTable("BM_PlainFill", "x fill");
+    const std::pair<const char *, const char *> summaries[] = {
+        {"BM_MixedPage", "repaint"},
+        {"BM_MixedPageNoAntiAlias", "repaint, no anti-aliasing"},
+        {"BM_MixedPageCold", "from scratch"},
+        {"BM_MixedPageColdNoAntiAlias", "from scratch, no anti-aliasing"},
     };
-    std::map<std::string, Time> times;
-};
+    for (const auto &[name, what] : summaries) {
+        if (const RatioReporter::Time *t = r.find(name))
+            std::printf("1,000 mixed objects, %s: %.2f ms wall, %.2f ms CPU (one 60 Hz frame: 16.7 ms)\n",
+                        what, t->wall * 1e3, t->cpu * 1e3);
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchMain<QGuiApplication>(argc, argv, printFigures);
 }

@@ -37,17 +37,9 @@ TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
       commandLine(arguments) {
-    tmrHideSplash = new QTimer(this);
-    tmrHideSplash->setObjectName(QStringLiteral("tmrHideSplash"));
-    tmrHideSplash->setInterval(2000);
-    tmrHideSplash->setSingleShot(true);
-    connect(tmrHideSplash, &QTimer::timeout, this, &TfrmSlatewiseMain::tmrHideSplashTimer);
-
-    tmrActivateTaskBar = new QTimer(this);
-    tmrActivateTaskBar->setObjectName(QStringLiteral("tmrActivateTaskBar"));
-    tmrActivateTaskBar->setInterval(1000);
-    tmrActivateTaskBar->setSingleShot(true);
-    connect(tmrActivateTaskBar, &QTimer::timeout, this, &TfrmSlatewiseMain::tmrActivateTaskBarTimer);
+    tmrHideSplash = MakeOneShotTimer("tmrHideSplash", 2000, &TfrmSlatewiseMain::tmrHideSplashTimer);
+    tmrActivateTaskBar =
+        MakeOneShotTimer("tmrActivateTaskBar", 1000, &TfrmSlatewiseMain::tmrActivateTaskBarTimer);
 
     if (instances)
         connect(instances, &TAppInstances::CmdLineReceived, this,
@@ -58,6 +50,16 @@ TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances
     resize(277, 45);
     CreateWorkingModeParts();
     FormCreate();
+}
+
+QTimer *TfrmSlatewiseMain::MakeOneShotTimer(const char *name, int interval,
+                                            void (TfrmSlatewiseMain::*slot)()) {
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, slot);
+    return timer;
 }
 
 TfrmSlatewiseMain::~TfrmSlatewiseMain() {

@@ -302,6 +302,7 @@ class TfrmSlatewiseMain : public QWidget {
     void BuildMenus();
     void BuildTray();
     void LayoutWindow();
+    QTimer *MakeOneShotTimer(const char *name, int interval, void (TfrmSlatewiseMain::*slot)());
     // workingmodes.cpp
     void CreateWorkingModeParts();
     void CreateOverlay();

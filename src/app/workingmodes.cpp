@@ -64,18 +64,9 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     zovScreenCapture = new TASGScreenCapture(this);
     zovScreenCapture->setObjectName(QStringLiteral("zovScreenCapture"));
 
-    tmrHideSelf = new QTimer(this);
-    tmrHideSelf->setObjectName(QStringLiteral("tmrHideSelf"));
-    tmrHideSelf->setInterval(250);
-    tmrHideSelf->setSingleShot(true);
-    connect(tmrHideSelf, &QTimer::timeout, this, &TfrmSlatewiseMain::tmrHideSelfTimer);
-
-    tmrWasUnselectedObjects = new QTimer(this);
-    tmrWasUnselectedObjects->setObjectName(QStringLiteral("tmrWasUnselectedObjects"));
-    tmrWasUnselectedObjects->setInterval(1000);
-    tmrWasUnselectedObjects->setSingleShot(true);
-    connect(tmrWasUnselectedObjects, &QTimer::timeout, this,
-            &TfrmSlatewiseMain::tmrWasUnselectedObjectsTimer);
+    tmrHideSelf = MakeOneShotTimer("tmrHideSelf", 250, &TfrmSlatewiseMain::tmrHideSelfTimer);
+    tmrWasUnselectedObjects =
+        MakeOneShotTimer("tmrWasUnselectedObjects", 1000, &TfrmSlatewiseMain::tmrWasUnselectedObjectsTimer);
 
     // The quick pen group: the colour palette over a row of three pen sizes.
     grpDrawQuickPen = new QWidget(pnlProperties);

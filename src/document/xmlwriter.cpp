@@ -94,12 +94,7 @@ void XmlWriter::textElement(const char *name, const std::string &text) {
         m_buffer += '>';
         m_startTagOpen = false;
         appendEscaped(text);
-        m_buffer += "</";
-        m_buffer += name;
-        m_buffer += '>';
-        m_buffer += LineEnd;
-        m_open.pop_back();
-        flushIfLarge();
+        closeContentElement();
         return;
     }
     endElement();
@@ -118,8 +113,12 @@ void XmlWriter::base64Element(const std::string &name, const char *data, size_t 
     if (m_buffer.size() + size * 2 > FlushSize)
         flush();
     appendBase64Lines(m_buffer, data, size, indent);
+    closeContentElement();
+}
+
+void XmlWriter::closeContentElement() {
     m_buffer += "</";
-    m_buffer += name;
+    m_buffer += m_open.back();
     m_buffer += '>';
     m_buffer += LineEnd;
     m_open.pop_back();

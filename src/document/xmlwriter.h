@@ -39,6 +39,8 @@ class XmlWriter {
 
   private:
     void closeStartTag();
+    // The closing tag of the innermost element, right after its content.
+    void closeContentElement();
     void appendIndent(size_t level);
     void appendEscaped(const std::string &text);
     void flushIfLarge();

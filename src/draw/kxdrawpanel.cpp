@@ -19,14 +19,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// Turns the layer's automatic undo off for internal bulk work that the user did not do.
-struct NoAutoUndo {
-    explicit NoAutoUndo(VectorLayer *l) : layer(l), was(l->autoUndo()) { layer->setAutoUndo(false); }
-    ~NoAutoUndo() { layer->setAutoUndo(was); }
-    VectorLayer *layer;
-    bool was;
-};
-
 } // namespace
 
 TkxDrawPanel::TkxDrawPanel(QWidget *parent) : TkxPanel(parent) {
@@ -72,7 +64,8 @@ TkxDrawPanel::TkxDrawPanel(QWidget *parent) : TkxPanel(parent) {
     connect(IEVect, &VectorView::mouseMove, this, &TkxDrawPanel::IEVectMouseMove);
     connect(IEVect, &VectorView::mouseUp, this, &TkxDrawPanel::IEVectMouseUp);
     connect(IEVect, &VectorView::keyUp, this, &TkxDrawPanel::IEVectKeyDown);
-    connect(IEVect, &VectorView::dragOver, this, [this](int, int, bool &accept) { accept = IEVectDragOver(); });
+    connect(IEVect, &VectorView::dragOver, this,
+            [this](int, int, bool &accept) { accept = IEVectDragOver(); });
     connect(IEVect, &VectorView::dragDrop, this, &TkxDrawPanel::IEVectDragDrop);
     connect(IEVect, &VectorView::afterDrawObject, this, [this](int h, const QRect &r) {
         if (OnVectAfterDrawObject)
@@ -221,7 +214,7 @@ template <typename F> void TkxDrawPanel::forSelection(F f) {
         f(h);
 }
 
-template <typename F> void TkxDrawPanel::setSel(F f, bool /*repaint*/) {
+template <typename F> void TkxDrawPanel::setSel(F f) {
     VectorLayer *l = layer();
     forSelection([&](int h) { l->updateObject(h, f); });
     l->updateObject(VectorLayer::DefaultsHandle, f);
@@ -307,21 +300,16 @@ void TkxDrawPanel::RefreshVect() {
 // --- editing and clipboard ------------------------------------------------------------
 
 void TkxDrawPanel::RemoveSelectedObjects() {
-    VectorLayer *l = layer();
+    // The layer removes the whole selection as one undo step; the owner hears of it once.
     BeginSelectUpdate();
-    struct End {
-        TkxDrawPanel *p;
-        ~End() { p->EndSelectUpdate(); }
-    } end{this};
-    if (l->selectedCount() == 0)
-        return;
-    l->saveUndo();
-    NoAutoUndo noUndo(l);
-    const QVector<int> sel = l->selection();
-    for (int i = sel.size() - 1; i >= 0; --i) {
-        l->removeObject(sel[i]);
-        FocusVect();
+    try {
+        layer()->removeSelectedObjects();
+    } catch (...) {
+        EndSelectUpdate();
+        throw;
     }
+    FocusVect();
+    EndSelectUpdate();
 }
 
 void TkxDrawPanel::ClearObjects() {

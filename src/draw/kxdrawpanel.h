@@ -180,7 +180,7 @@ class TkxDrawPanel : public TkxPanel {
 
   private:
     template <typename F> void forSelection(F f);
-    template <typename F> void setSel(F f, bool repaint = true);
+    template <typename F> void setSel(F f);
     void beginStroke(const QPoint &pos);
     void continueStroke(const QPoint &pos);
     void stopRunningStroke();
