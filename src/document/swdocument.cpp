@@ -68,10 +68,18 @@ TSWPage *TSWDocument::GetPage(int index) const {
 }
 
 TSWPage *TSWDocument::AddPage() {
+    return InsertPage(PageCount());
+}
+
+TSWPage *TSWDocument::InsertPage(int index) {
+    index = qBound(0, index, PageCount());
     DoBeforeCurrentPageChange();
-    m_pages.push_back(std::make_unique<TSWPage>(this));
-    TSWPage *page = m_pages.back().get();
-    SetCurrentPageIndex(PageCount() - 1);
+    // The current index still names the page shown; moving it along keeps the store of the
+    // second before-change event on that page.
+    if (index <= m_currentPageIndex && index < PageCount())
+        ++m_currentPageIndex;
+    TSWPage *page = m_pages.insert(m_pages.begin() + index, std::make_unique<TSWPage>(this))->get();
+    SetCurrentPageIndex(index);
     SetModified();
     return page;
 }

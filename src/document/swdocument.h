@@ -67,6 +67,9 @@ class TSWDocument {
     TSWPage *GetPage(int index) const;
     int PageCount() const { return int(m_pages.size()); }
     TSWPage *AddPage();
+    // As AddPage, but the new page takes position `index` (clamped to the list) and the
+    // pages from there on move one place down.
+    TSWPage *InsertPage(int index);
     // Callers pass the current page's index; the last page is never deleted, and an index
     // outside the list is ignored.
     void DeletePage(int index);

@@ -70,7 +70,8 @@ class TSWPage {
     QString GetCustomImageFile(int index) const;
 
     // The page as a picture of the document's page size: the background with every object
-    // drawn on it. Style 1, which has no background of its own, renders on white.
+    // drawn on it. Style 1, which has no background of its own, renders on white. A page
+    // unchanged since its last rendering gives that picture again without drawing.
     const QImage &Render();
 
     QString MakePageImagesFolder();
@@ -97,4 +98,19 @@ class TSWPage {
     quint8 m_backgroundStyle = StyleColor;
     QString m_pageImagesFolder;
     QImage m_renderBitmap;
+    // What the last rendering was made of.
+    struct RenderKey {
+        QByteArray objects;
+        quint8 style = 0xFF;
+        SwColor color = 0;
+        qint64 image = 0;
+        quint8 imageStyle = 0;
+        int width = -1;
+        int height = -1;
+        bool operator==(const RenderKey &o) const {
+            return style == o.style && color == o.color && image == o.image && imageStyle == o.imageStyle &&
+                   width == o.width && height == o.height && objects == o.objects;
+        }
+    };
+    RenderKey m_renderKey;
 };

@@ -37,6 +37,17 @@ void TSWPage::RestoreObjects(VectorLayer *layer) const {
 const QImage &TSWPage::Render() {
     const int width = m_document ? m_document->PageWidth() : 0;
     const int height = m_document ? m_document->PageHeight() : 0;
+    RenderKey key;
+    key.objects = m_IEVData;
+    key.style = m_backgroundStyle;
+    key.color = m_backgroundStyle == StyleColor ? m_backgroundColor : 0;
+    key.image = m_backgroundStyle == StylePicture ? m_backgroundImage.cacheKey() : 0;
+    key.imageStyle = m_backgroundStyle == StylePicture ? m_backgroundImageStyle : 0;
+    key.width = width;
+    key.height = height;
+    if (!m_renderBitmap.isNull() && key == m_renderKey)
+        return m_renderBitmap;
+    m_renderKey = RenderKey();
     QImage background;
     if (m_backgroundStyle == StylePicture)
         background = CreatePictureBitmap(m_backgroundImage, m_backgroundImageStyle, width, height);
@@ -53,6 +64,7 @@ const QImage &TSWPage::Render() {
     RestoreObjects(&scratch);
     scratch.drawObjectsToPageImage(scratch.antiAlias());
     m_renderBitmap = scratch.pageImage();
+    m_renderKey = key;
     return m_renderBitmap;
 }
 

@@ -359,3 +359,77 @@ TEST(PageRender, BackgroundAndObjects) {
     page->SetBackgroundStyle(1);
     EXPECT_EQ(page->Render().pixelColor(2, 2), QColor(Qt::white));
 }
+
+TEST(DocumentModel, InsertPageTakesItsPlaceAndKeepsTheShownPageUntilTheSwitch) {
+    RecordedDocument d;
+    addPages(d, 3);
+    d->SetCurrentPageIndex(1);
+    TSWPage *shown = d->CurrentPage();
+    TSWPage *after = d->GetPage(2);
+    d.events.clear();
+    QStringList seenBefore;
+    d->OnBeforeCurrentPageChange = [&](TSWDocument *doc) {
+        seenBefore << QString::number(quintptr(doc->CurrentPage()));
+    };
+    TSWPage *page = d->InsertPage(2);
+    // Both before-change events still find the page that was shown.
+    EXPECT_EQ(seenBefore, QStringList({QString::number(quintptr(shown)), QString::number(quintptr(shown))}));
+    ASSERT_EQ(d->PageCount(), 4);
+    EXPECT_EQ(d->GetPage(1), shown);
+    EXPECT_EQ(d->GetPage(2), page);
+    EXPECT_EQ(d->GetPage(3), after);
+    EXPECT_EQ(d->CurrentPageIndex(), 2);
+    EXPECT_TRUE(d->Modified());
+
+    // Before the shown page: the index moves along with it until the switch.
+    seenBefore.clear();
+    TSWPage *first = d->InsertPage(0);
+    EXPECT_EQ(seenBefore, QStringList({QString::number(quintptr(page)), QString::number(quintptr(page))}));
+    EXPECT_EQ(d->GetPage(0), first);
+    EXPECT_EQ(d->CurrentPageIndex(), 0);
+    // Outside the list: appended.
+    TSWPage *last = d->InsertPage(99);
+    EXPECT_EQ(d->GetPage(5), last);
+}
+
+TEST(PageRender, UnchangedPageIsNotDrawnAgainButEveryChangeIs) {
+    RecordedDocument d;
+    d->SetPageWidth(64);
+    d->SetPageHeight(48);
+    TSWPage *page = d->CurrentPage();
+    const qint64 first = page->Render().cacheKey();
+    EXPECT_EQ(page->Render().cacheKey(), first);
+
+    VectorLayer layer;
+    VectObject box;
+    box.kind = vkBox;
+    box.left = 10;
+    box.top = 10;
+    box.width = 20;
+    box.height = 20;
+    box.brushColor = swRgb(255, 0, 0);
+    box.penColor = swRgb(255, 0, 0);
+    layer.addObject(box);
+    page->StoreObjects(&layer);
+    EXPECT_EQ(page->Render().pixelColor(20, 20), QColor(255, 0, 0));
+    // Storing the same objects again keeps the picture.
+    const qint64 withBox = page->Render().cacheKey();
+    page->StoreObjects(&layer);
+    EXPECT_EQ(page->Render().cacheKey(), withBox);
+
+    page->SetBackgroundColor(swRgb(0, 0, 255));
+    EXPECT_EQ(page->Render().pixelColor(2, 2), QColor(0, 0, 255));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    page->SetBackgroundImage(picture);
+    page->SetBackgroundStyle(2);
+    page->SetBackgroundImageStyle(0);
+    EXPECT_EQ(page->Render().pixelColor(2, 2), QColor(Qt::green));
+    picture.fill(Qt::yellow);
+    page->SetBackgroundImage(picture);
+    EXPECT_EQ(page->Render().pixelColor(2, 2), QColor(Qt::yellow));
+    page->SetBackgroundImageStyle(1);
+    EXPECT_EQ(page->Render().pixelColor(40, 40), QColor(Qt::yellow));
+    d->SetPageWidth(32);
+    EXPECT_EQ(page->Render().width(), 32);
+}
