@@ -2,6 +2,7 @@
 
 #include "swchangetype.h"
 #include "swcolor.h"
+#include "swpagerenderinput.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -73,6 +74,15 @@ class TSWPage {
     // drawn on it. Style 1, which has no background of its own, renders on white. A page
     // unchanged since its last rendering gives that picture again without drawing.
     const QImage &Render();
+    // What Render draws from; only what the style uses is filled in, so inputs that give the
+    // same picture compare equal.
+    TSWPageRenderInput RenderInput() const;
+    // Draws a page picture from an input alone; safe on any thread. Null when the picture
+    // cannot be made.
+    static QImage RenderPicture(const TSWPageRenderInput &input);
+    // The same picture drawn straight at a small size (a thumbnail of `size`): the objects are
+    // drawn scaled instead of the whole page being drawn and then shrunk. Safe on any thread.
+    static QImage RenderSmall(const TSWPageRenderInput &input, const QSize &size);
 
     QString MakePageImagesFolder();
     void DeletePageImagesFolder();
@@ -99,18 +109,5 @@ class TSWPage {
     QString m_pageImagesFolder;
     QImage m_renderBitmap;
     // What the last rendering was made of.
-    struct RenderKey {
-        QByteArray objects;
-        quint8 style = 0xFF;
-        SwColor color = 0;
-        qint64 image = 0;
-        quint8 imageStyle = 0;
-        int width = -1;
-        int height = -1;
-        bool operator==(const RenderKey &o) const {
-            return style == o.style && color == o.color && image == o.image && imageStyle == o.imageStyle &&
-                   width == o.width && height == o.height && objects == o.objects;
-        }
-    };
-    RenderKey m_renderKey;
+    TSWPageRenderInput m_renderInput;
 };

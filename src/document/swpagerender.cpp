@@ -6,8 +6,10 @@
 #include "swdocument.h"
 #include "swpage.h"
 #include "vectorlayer.h"
+#include "vectrender.h"
 
 #include <QImageWriter>
+#include <QPainter>
 #include <QSaveFile>
 
 namespace {
@@ -34,37 +36,79 @@ void TSWPage::RestoreObjects(VectorLayer *layer) const {
     layer->clearUndo();
 }
 
-const QImage &TSWPage::Render() {
-    const int width = m_document ? m_document->PageWidth() : 0;
-    const int height = m_document ? m_document->PageHeight() : 0;
-    RenderKey key;
-    key.objects = m_IEVData;
-    key.style = m_backgroundStyle;
-    key.color = m_backgroundStyle == StyleColor ? m_backgroundColor : 0;
-    key.image = m_backgroundStyle == StylePicture ? m_backgroundImage.cacheKey() : 0;
-    key.imageStyle = m_backgroundStyle == StylePicture ? m_backgroundImageStyle : 0;
-    key.width = width;
-    key.height = height;
-    if (!m_renderBitmap.isNull() && key == m_renderKey)
-        return m_renderBitmap;
-    m_renderKey = RenderKey();
-    QImage background;
-    if (m_backgroundStyle == StylePicture)
-        background = CreatePictureBitmap(m_backgroundImage, m_backgroundImageStyle, width, height);
-    else
-        background = CreateColorBitmap(m_backgroundStyle == StyleColor ? m_backgroundColor : 0x00FFFFFF,
-                                       width, height);
-    if (background.isNull()) {
-        m_renderBitmap = QImage();
-        return m_renderBitmap;
+TSWPageRenderInput TSWPage::RenderInput() const {
+    TSWPageRenderInput in;
+    in.objects = m_IEVData;
+    in.style = m_backgroundStyle;
+    if (m_backgroundStyle == StyleColor)
+        in.color = m_backgroundColor;
+    if (m_backgroundStyle == StylePicture) {
+        in.image = m_backgroundImage;
+        in.imageStyle = m_backgroundImageStyle;
     }
+    in.width = m_document ? m_document->PageWidth() : 0;
+    in.height = m_document ? m_document->PageHeight() : 0;
+    return in;
+}
+
+QImage TSWPage::RenderPicture(const TSWPageRenderInput &in) {
+    QImage background;
+    if (in.style == StylePicture)
+        background = CreatePictureBitmap(in.image, in.imageStyle, in.width, in.height);
+    else
+        background = CreateColorBitmap(in.style == StyleColor ? in.color : 0x00FFFFFF, in.width, in.height);
+    if (background.isNull())
+        return QImage();
     VectorLayer scratch;
     scratch.setPageImage(background);
     background = QImage();
-    RestoreObjects(&scratch);
+    scratch.removeAllObjects();
+    if (!in.objects.isEmpty())
+        scratch.loadObjects(in.objects);
     scratch.drawObjectsToPageImage(scratch.antiAlias());
-    m_renderBitmap = scratch.pageImage();
-    m_renderKey = key;
+    return scratch.pageImage();
+}
+
+QImage TSWPage::RenderSmall(const TSWPageRenderInput &in, const QSize &size) {
+    if (size.isEmpty() || in.width <= 0 || in.height <= 0)
+        return QImage();
+    // Drawn at twice the size and then halved: thin lines and small text keep their weight.
+    const QSize work = size * 2;
+    QImage picture;
+    if (in.style == StylePicture) {
+        const QImage full = CreatePictureBitmap(in.image, in.imageStyle, in.width, in.height);
+        if (full.isNull())
+            return QImage();
+        picture = full.scaled(work, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_RGB32);
+    } else {
+        picture =
+            CreateColorBitmap(in.style == StyleColor ? in.color : 0x00FFFFFF, work.width(), work.height());
+    }
+    if (picture.isNull())
+        return QImage();
+    if (!in.objects.isEmpty()) {
+        VectorLayer scratch;
+        scratch.loadObjects(in.objects);
+        VectRenderContext ctx;
+        ctx.antiAlias = true;
+        ctx.reusePictures = false;
+        QPainter p(&picture);
+        p.scale(double(work.width()) / in.width, double(work.height()) / in.height);
+        for (int handle : scratch.handles())
+            drawVectObject(p, scratch.object(handle), ctx);
+    }
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+const QImage &TSWPage::Render() {
+    TSWPageRenderInput in = RenderInput();
+    if (!m_renderBitmap.isNull() && in == m_renderInput)
+        return m_renderBitmap;
+    m_renderInput = TSWPageRenderInput();
+    m_renderBitmap = RenderPicture(in);
+    if (!m_renderBitmap.isNull())
+        m_renderInput = std::move(in);
     return m_renderBitmap;
 }
 

@@ -15,17 +15,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtConcurrent>
 
 #include <cmath>
 
@@ -386,24 +391,80 @@ int TfrmSlatewisePages::ThumbnailHeightFor(int pageWidth, int pageHeight) {
     return int(std::nearbyint(double(pageHeight) / (double(pageWidth) / ThumbnailWidth)));
 }
 
-QImage TfrmSlatewisePages::thumbnailOf(TSWPage *page) {
-    const QImage &picture = page->Render();
-    const qint64 key = picture.cacheKey();
-    const auto kept = m_thumbnails.constFind(key);
-    if (kept != m_thumbnails.constEnd() && kept->size() == iemvPageThumbnails->ThumbnailSize())
-        return *kept;
-    const QImage thumbnail = iemvPageThumbnails->ScaledForView(picture);
-    // Pictures of earlier states of a page are never asked for again: keep the store small.
-    if (m_document && m_thumbnails.size() > 2 * m_document->PageCount() + 16)
-        m_thumbnails.clear();
-    m_thumbnails.insert(key, thumbnail);
-    return thumbnail;
+QImage TfrmSlatewisePages::provisionalThumbnail(const TSWPageRenderInput &in) const {
+    const QSize size = iemvPageThumbnails->ThumbnailSize();
+    if (in.style == TSWPage::StylePicture && !in.image.isNull())
+        return in.image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    QImage plain(size, QImage::Format_RGB32);
+    plain.fill(in.style == TSWPage::StyleColor ? swToQColor(in.color) : QColor(Qt::white));
+    return plain;
 }
 
 void TfrmSlatewisePages::renderThumbnail(int index) {
     if (!m_document || index < 0 || index >= m_document->PageCount() || index >= iemvPageThumbnails->count())
         return;
-    iemvPageThumbnails->ReplaceScaled(index, thumbnailOf(m_document->GetPage(index)));
+    const TSWPage *page = m_document->GetPage(index);
+    TSWPageRenderInput in = page->RenderInput();
+    Request &request = m_requests[page];
+    const auto kept = m_thumbnails.constFind(in);
+    if (kept != m_thumbnails.constEnd()) {
+        iemvPageThumbnails->ReplaceScaled(index, *kept);
+        // A drawing of an older state still on its way must not cover this one.
+        request.serial = ++m_serial;
+        request.pending = false;
+        return;
+    }
+    if (request.pending && request.input == in)
+        return; // already being drawn
+    request.serial = ++m_serial;
+    request.input = in;
+    request.pending = true;
+    const quint64 serial = request.serial;
+    const QSize size = iemvPageThumbnails->ThumbnailSize();
+    ++m_pending;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, page, serial, in, size] {
+        --m_pending;
+        const QImage thumbnail = watcher->result();
+        watcher->deleteLater();
+        if (thumbnail.isNull())
+            return;
+        if (size == iemvPageThumbnails->ThumbnailSize()) {
+            // Thumbnails of earlier states of a page are never asked for again.
+            if (m_document && m_thumbnails.size() > 2 * m_document->PageCount() + 16)
+                m_thumbnails.clear();
+            m_thumbnails.insert(in, thumbnail);
+        }
+        const auto request = m_requests.find(page);
+        if (request == m_requests.end() || request->serial != serial)
+            return;
+        request->pending = false;
+        // The page may have gone or moved meanwhile: find it by identity, never through
+        // the stored pointer.
+        for (int i = 0; m_document && i < m_document->PageCount() && i < iemvPageThumbnails->count(); ++i) {
+            if (m_document->GetPage(i) == page) {
+                if (size == iemvPageThumbnails->ThumbnailSize())
+                    iemvPageThumbnails->ReplaceScaled(i, thumbnail);
+                break;
+            }
+        }
+    });
+    watcher->setFuture(QtConcurrent::run([in, size] {
+        const QImage picture = TSWPage::RenderPicture(in);
+        return picture.isNull() ? QImage()
+                                : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }));
+    // Until the drawing arrives a new thumbnail shows the page's background.
+    if (iemvPageThumbnails->ThumbnailImage(index).isNull())
+        iemvPageThumbnails->ReplaceScaled(index, provisionalThumbnail(in));
+}
+
+void TfrmSlatewisePages::WaitForThumbnails() {
+    while (m_pending > 0) {
+        QThreadPool::globalInstance()->waitForDone(20);
+        QCoreApplication::processEvents();
+    }
 }
 
 void TfrmSlatewisePages::ShowPage(TSWPage *Page) {
@@ -462,15 +523,23 @@ void TfrmSlatewisePages::RebuildThumbnails() {
         iemvPageThumbnails->clear();
         iemvPageThumbnails->SetThumbnailSize(
             QSize(ThumbnailWidth, ThumbnailHeightFor(m_document->PageWidth(), m_document->PageHeight())));
-        QHash<qint64, QImage> kept;
-        kept.swap(m_thumbnails);
-        for (int i = 0; i < m_document->PageCount(); ++i) {
-            // Only the pictures of pages that still exist stay kept.
-            const QImage &picture = m_document->GetPage(i)->Render();
-            if (kept.contains(picture.cacheKey()))
-                m_thumbnails.insert(picture.cacheKey(), kept.value(picture.cacheKey()));
-            iemvPageThumbnails->AppendScaled(thumbnailOf(m_document->GetPage(i)));
+        QElapsedTimer stretch;
+        stretch.start();
+        // The pages' pictures are drawn on worker threads; the column is there at once.
+        QSet<const TSWPage *> pages;
+        for (int i = 0; i < m_document->PageCount(); ++i)
+            pages.insert(m_document->GetPage(i));
+        for (auto it = m_requests.begin(); it != m_requests.end();) {
+            if (!it->pending && !pages.contains(it.key()))
+                it = m_requests.erase(it);
+            else
+                ++it;
         }
+        for (int i = 0; i < m_document->PageCount(); ++i) {
+            iemvPageThumbnails->AppendScaled(QImage());
+            renderThumbnail(i);
+        }
+        m_longestStretchMs = stretch.nsecsElapsed() / 1e6;
         iemvPageThumbnails->SetSelectedIndex(m_document->CurrentPageIndex());
     }
     AdjustPanelSize();

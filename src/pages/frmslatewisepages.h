@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pagespanellink.h"
+#include "swpagerenderinput.h"
 
 #include <QHash>
 #include <QImage>
@@ -81,6 +82,13 @@ class TfrmSlatewisePages : public QWidget, public TPagesPanelLink {
     // Where the open dialog starts.
     QString ImagesFolder;
 
+    // The longest time the last RebuildThumbnails drew without letting events through.
+    double LongestRenderStretchMs() const { return m_longestStretchMs; }
+    // Page pictures are drawn on worker threads and put into their thumbnails when done;
+    // this waits (letting events through) until every requested thumbnail is in place.
+    void WaitForThumbnails();
+    int PendingThumbnails() const { return m_pending; }
+
     // True while ShowPage fills the controls.
     bool Showing() const { return m_showDepth > 0; }
     // The part of the window that shows, in window coordinates.
@@ -122,17 +130,28 @@ class TfrmSlatewisePages : public QWidget, public TPagesPanelLink {
   private:
     void buildWindow();
     void updateMask();
-    // The thumbnail of page `index`, rendered afresh.
+    // Brings the thumbnail of page `index` up to date: at once from a kept thumbnail, else
+    // drawn on a worker thread.
     void renderThumbnail(int index);
+    // Something to show until the page's thumbnail is drawn: its background alone.
+    QImage provisionalThumbnail(const TSWPageRenderInput &in) const;
     // Runs a page command inside the busy window, unless the program is busy.
     void runPageCommand(const std::function<void()> &command);
     void placeRightAligned(QWidget *control, int width);
-    // The page's picture scaled for its thumbnail; an unchanged page is not scaled again.
-    QImage thumbnailOf(TSWPage *page);
 
     TSWDocument *m_document = nullptr;
     int m_showDepth = 0;
     bool m_tabChanged = false;
-    // Scaled thumbnails by the key of the page picture they were made from.
-    QHash<qint64, QImage> m_thumbnails;
+    // Thumbnails by what their page picture was drawn from.
+    QHash<TSWPageRenderInput, QImage> m_thumbnails;
+    // The newest request per page; older results are dropped when they arrive.
+    struct Request {
+        quint64 serial = 0;
+        TSWPageRenderInput input;
+        bool pending = false;
+    };
+    QHash<const TSWPage *, Request> m_requests;
+    quint64 m_serial = 0;
+    int m_pending = 0;
+    double m_longestStretchMs = 0;
 };

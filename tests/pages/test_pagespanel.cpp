@@ -170,6 +170,7 @@ TEST_F(PagesPanel, ThumbnailHeightFollowsThePageProportions) {
     for (const auto &c : cases)
         EXPECT_EQ(TfrmSlatewisePages::ThumbnailHeightFor(c.w, c.h), c.thumb) << c.w << "x" << c.h;
     panel->RebuildThumbnails();
+    panel->WaitForThumbnails();
     EXPECT_EQ(panel->iemvPageThumbnails->ThumbnailSize(), QSize(77, 43));
     EXPECT_EQ(panel->iemvPageThumbnails->ThumbnailImage(0).size(), QSize(77, 43));
 }
@@ -201,6 +202,7 @@ TEST_F(PagesPanel, ThumbnailClicksSwitchPagesAndKeepEachPagesObjects) {
     EXPECT_EQ(drawing.objectCount(), 0);
     EXPECT_FALSE(IsBusy());
     // The page left behind shows its box in its thumbnail.
+    panel->WaitForThumbnails();
     const QImage second = panel->iemvPageThumbnails->ThumbnailImage(1);
     EXPECT_TRUE(near(second.pixelColor(15, 15), QColor(255, 0, 0)))
         << second.pixelColor(15, 15).name().toStdString();
@@ -230,6 +232,7 @@ TEST_F(PagesPanel, PaletteColourChangesThePageAtOnceAndItsThumbnail) {
     click(palette, palette->CellRect(blue).center());
     EXPECT_EQ(doc->CurrentPage()->BackgroundColor(), 0x00FF0000u);
     EXPECT_EQ(changes, QList<int>({pageBackgroundColor}));
+    panel->WaitForThumbnails();
     EXPECT_TRUE(near(centreOf(panel->iemvPageThumbnails->ThumbnailImage(0)), QColor(0, 0, 255)));
     EXPECT_EQ(palette->SelectedColor(), 0x00FF0000u);
 }
@@ -252,6 +255,7 @@ TEST_F(PagesPanel, PictureTabWithoutPictureKeepsStyleButtonsOffUntilOneIsLoaded)
     EXPECT_FALSE(doc->CurrentPage()->BackgroundImage().isNull());
     EXPECT_TRUE(panel->btnBackgroundImageStyleTile->isEnabled());
     EXPECT_FALSE(panel->imgBackgroundImagePreview->pixmap().isNull());
+    panel->WaitForThumbnails();
     EXPECT_TRUE(near(centreOf(panel->iemvPageThumbnails->ThumbnailImage(0)), QColor(0, 255, 0)));
     panel->btnBackgroundImageStyleNormal->trigger();
     EXPECT_EQ(doc->CurrentPage()->BackgroundImageStyle(), TSWPage::ImageNormal);
@@ -407,6 +411,26 @@ TEST_F(PagesPanel, PageCommandsWaitWhileBusyAndAlwaysCloseTheBusyWindow) {
     EXPECT_THROW(clickThumbnail(panel->iemvPageThumbnails, 0), std::runtime_error);
     EXPECT_FALSE(IsBusy());
     EXPECT_FALSE(panel->Showing());
+}
+
+TEST_F(PagesPanel, ThumbnailsDrawnMeanwhileShowTheNewestStateOfTheirOwnPage) {
+    addPages(3);
+    panel->WaitForThumbnails();
+    // Several changes before any drawing is done: the last one wins.
+    for (SwColor colour : {0x000000FFu, 0x0000FF00u, 0x00FF0000u})
+        doc->CurrentPage()->SetBackgroundColor(colour);
+    // A page deleted and one added while their thumbnails are being drawn.
+    panel->btnPageDelClick();
+    panel->btnPageAddClick();
+    doc->CurrentPage()->SetBackgroundColor(0x0000FFFF);
+    panel->WaitForThumbnails();
+    ASSERT_EQ(panel->iemvPageThumbnails->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(near(centreOf(panel->iemvPageThumbnails->ThumbnailImage(i)),
+                         swToQColor(doc->GetPage(i)->BackgroundColor())))
+            << i;
+    EXPECT_EQ(doc->GetPage(2)->BackgroundColor(), 0x0000FFFFu);
+    EXPECT_EQ(panel->PendingThumbnails(), 0);
 }
 
 TEST_F(PagesPanel, ShowingThePanelShowsThePageInFull) {
