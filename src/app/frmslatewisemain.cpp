@@ -8,6 +8,7 @@
 #include "frmslatewisedraw.h"
 #include "frmslatewisesplash.h"
 #include "kxpanel.h"
+#include "pagespanelcontroller.h"
 #include "slatewiseconfiguration.h"
 #include "swtoolbar.h"
 #include "x11windows.h"
@@ -103,6 +104,8 @@ void TfrmSlatewiseMain::FormDestroy() {
     if (auto *about = TfrmSlatewiseAbout::Instance())
         delete about;
     HideTrash();
+    delete PagesPanel;
+    PagesPanel = nullptr;
     delete frmDraw;
     frmDraw = nullptr;
     pnlDraw = nullptr;

@@ -23,6 +23,7 @@ class TColorPalette;
 class TkxDrawPropHighlighter;
 class TkxDrawPropPencil;
 class TkxPanel;
+class TPagesPanelController;
 class TPropertyBinding;
 class TPropertyBindingSet;
 class TSWDocument;
@@ -97,6 +98,8 @@ class TfrmSlatewiseMain : public QWidget {
     TkxDrawPanel *pnlDraw = nullptr;
     TASGScreenCapture *zovScreenCapture = nullptr;
     TSWDocument *Document = nullptr;
+    // The pages panel's life and placement; the panel itself is made on first use.
+    TPagesPanelController *PagesPanel = nullptr;
     // Made by CreatePropertyBindings, freed by FreePropertyBindings.
     TPropertyBindingSet *PropertyBindings = nullptr;
     TkxDrawPropPencil *PenPreset = nullptr;
@@ -315,7 +318,6 @@ class TfrmSlatewiseMain : public QWidget {
     TToolbarParking parking;
     // The automatic moving parked the toolbar (it was on screen at the time).
     bool autoParked = false;
-    bool interactivePageShown = false;
     bool shownOnce = false;
     bool destroyed = false;
     TWindowDrag *headerDrag = nullptr;

@@ -12,6 +12,8 @@
 #include "kxdrawproppencil.h"
 #include "kxpanel.h"
 #include "layoutonlybinding.h"
+#include "pagespanelcontroller.h"
+#include "picturefiledialog.h"
 #include "propertybinding.h"
 #include "propertybindingset.h"
 #include "slatewiseconfiguration.h"
@@ -120,6 +122,13 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     grpDrawQuickPen->hide();
 
     OpenPictureDialog = [this] { return RunOpenPictureDialog(); };
+
+    TPagesPanelContext pages;
+    pages.Document = [this] { return Document; };
+    pages.SetDrawBackgroundColor = [this](SwColor c) { GetDrawPanel()->SetBackgroundColor(c); };
+    pages.BringToolbarToFront = [this] { BringToolbarToFront(); };
+    pages.ImagesFolder = [] { return Configuration ? Configuration->ImagesFolder() : QString(); };
+    PagesPanel = new TPagesPanelController(std::move(pages));
 }
 
 void TfrmSlatewiseMain::CreatePropertyBindings() {
@@ -244,7 +253,8 @@ void TfrmSlatewiseMain::ShowOverlay() {
     QCoreApplication::processEvents();
     repaint();
     RestoreToolbarPosition();
-    // The pages panel joins here when the interactive-page tools are on.
+    if (btnInteractivePage->isChecked())
+        PagesPanel->ShowPanel();
     BringToolbarToFront();
     pnlDraw->FocusVect();
 }
@@ -258,13 +268,8 @@ TkxDrawPanel *TfrmSlatewiseMain::GetDrawPanel() {
 }
 
 QString TfrmSlatewiseMain::RunOpenPictureDialog() {
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    const QString filter =
-        tr("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + tr("All files (*)");
-    const QString folder = Configuration ? Configuration->ImagesFolder() : QString();
-    return QFileDialog::getOpenFileName(this, tr("Insert image"), folder, filter);
+    return PictureFileDialog::Run(this, tr("Insert image"),
+                                  Configuration ? Configuration->ImagesFolder() : QString());
 }
 
 // --- mode buttons
@@ -277,6 +282,7 @@ void TfrmSlatewiseMain::btnMouseClick() {
     if (Document)
         Document->CurrentPage()->StoreObjects(panel->layer());
     frmDraw->hide();
+    PagesPanel->HidePanel();
     UpdateModeBars(false);
 }
 
@@ -313,9 +319,11 @@ void TfrmSlatewiseMain::btnInteractivePageClick() {
         // The page's own background replaces a desktop picture that may have been taken
         // since the tools were last on.
         panel->SetBackgroundColor(0xFFFFFF);
-        interactivePageShown = true;
+        PagesPanel->CreateOnFirstUse();
+        PagesPanel->ShowPanel();
     } else {
         panel->InteractivePage = false;
+        PagesPanel->HidePanel();
     }
     if (!panel->InteractivePage) {
         PressButton(btnMouse);

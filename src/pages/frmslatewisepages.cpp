@@ -4,7 +4,7 @@
 #include "colorpalette.h"
 #include "kxpagecontrol.h"
 #include "kxthumbnailview.h"
-#include "openpicturedialog.h"
+#include "picturefiledialog.h"
 #include "swdocument.h"
 #include "swpage.h"
 
@@ -639,7 +639,7 @@ void TfrmSlatewisePages::btnBackgroundImageLoadClick() {
         return;
     const QString file = ChooseBackgroundImage
                              ? ChooseBackgroundImage()
-                             : OpenPictureDialog::Run(this, tr("Select background image"), ImagesFolder);
+                             : PictureFileDialog::Run(this, tr("Select background image"), ImagesFolder);
     if (!file.isEmpty())
         LoadBackgroundImageFile(file);
 }
@@ -647,7 +647,7 @@ void TfrmSlatewisePages::btnBackgroundImageLoadClick() {
 bool TfrmSlatewisePages::LoadBackgroundImageFile(const QString &FileName) {
     if (!m_document)
         return false;
-    const QImage picture = OpenPictureDialog::ReadAsBackground(FileName);
+    const QImage picture = PictureFileDialog::ReadAsBackground(FileName);
     if (picture.isNull()) {
         const QString text = tr("The picture \"%1\" cannot be read.").arg(FileName);
         if (OnShowMessage)

@@ -7,9 +7,11 @@
 #include "drawquickpalette.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
+#include "frmslatewisepages.h"
 #include "frmslatewisetrash.h"
 #include "kxdrawpanel.h"
 #include "kxpanel.h"
+#include "pagespanelcontroller.h"
 #include "propertybinding.h"
 #include "screenreader.h"
 #include "swdocument.h"
@@ -456,6 +458,35 @@ TEST_F(Modes, InteractivePageOnFromMouseAndOffFromDesigner) {
     // The desktop comes back once the tools are off.
     press(Shapes);
     EXPECT_EQ(layer()->pageImage().pixelColor(550, 530), QColor(250, 130, 0));
+}
+
+TEST_F(Modes, PagesPanelComesWithTheInteractivePageAtTheTopRight) {
+    EXPECT_EQ(w->PagesPanel->Panel(), nullptr);
+    w->btnInteractivePage->setChecked(true);
+    w->btnInteractivePageClick();
+    TfrmSlatewisePages *panel = w->PagesPanel->Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Document(), w->Document);
+    EXPECT_TRUE(panel->isVisible());
+    const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(panel->geometry(), QRect(screenArea.right() + 1 - 200, 0, 200, screenArea.height()));
+    // Mouse mode hides it with the drawing; a drawing mode brings both back.
+    press(Mouse);
+    EXPECT_FALSE(panel->isVisible());
+    press(Shapes);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(w->PagesPanel->Panel(), panel);
+    w->btnInteractivePage->setChecked(false);
+    w->btnInteractivePageClick();
+    EXPECT_FALSE(panel->isVisible());
+    // Without the interactive page the drawing modes leave it hidden.
+    press(Presentation);
+    EXPECT_FALSE(panel->isVisible());
+    w->btnInteractivePage->setChecked(true);
+    w->btnInteractivePageClick();
+    EXPECT_EQ(w->PagesPanel->Panel(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(BusyCount, 0);
 }
 
 TEST_F(Modes, MouseStoresThePageAndHidesTheOverlay) {

@@ -6,7 +6,7 @@
 class QWidget;
 
 // The picture-file open dialog shared by the Image tool and the pages panel's background.
-namespace OpenPictureDialog {
+namespace PictureFileDialog {
 
 // File types: every picture format the program reads first, then all files, then one
 // entry per format.
@@ -18,4 +18,4 @@ QString Run(QWidget *parent, const QString &title, const QString &folder);
 // file is not a readable picture.
 QImage ReadAsBackground(const QString &fileName);
 
-} // namespace OpenPictureDialog
+} // namespace PictureFileDialog

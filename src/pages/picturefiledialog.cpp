@@ -1,11 +1,11 @@
-#include "openpicturedialog.h"
+#include "picturefiledialog.h"
 
 #include <QFileDialog>
 #include <QImageReader>
 #include <QPainter>
 #include <QStringList>
 
-namespace OpenPictureDialog {
+namespace PictureFileDialog {
 
 QString Filter() {
     QStringList all;
@@ -41,4 +41,4 @@ QImage ReadAsBackground(const QString &fileName) {
     return flat;
 }
 
-} // namespace OpenPictureDialog
+} // namespace PictureFileDialog
