@@ -133,6 +133,15 @@ void BM_PageSwitchWithThumbnail(benchmark::State &state) {
 BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PageSwitchWithThumbnail)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The busy window around every switch: shown and hidden again.
+void BM_PageSwitchBusyWindow(benchmark::State &state) {
+    for (auto _ : state) {
+        ShowBusy(BusyMessage(SChangingPage), bkDecompress);
+        HideBusy();
+    }
+}
+BENCHMARK(BM_PageSwitchBusyWindow)->Unit(benchmark::kMillisecond);
+
 void BM_PageSwitchStore(benchmark::State &state) {
     Lesson &l = switchLesson();
     for (auto _ : state)

@@ -1,13 +1,98 @@
 #include "vectstream.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QList>
+#include <QMutex>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// Pictures already read, by their bytes: a page shown again (a page switch, an undo, a
+// thumbnail) gets the very same picture instead of decoding it again, which also lets the
+// renderer reuse what it kept of it. Bounded by the memory of the pictures; shared by the
+// threads that read object streams.
+class PictureCache {
+  public:
+    static constexpr qint64 Budget = qint64(96) << 20;
+
+    bool find(const QByteArray &png, QImage::Format format, QImage *image) {
+        QMutexLocker lock(&mutex);
+        const auto it = entries.constFind(png);
+        if (it == entries.constEnd() || it->format != format)
+            return false;
+        *image = it->image;
+        return true;
+    }
+    void insert(const QByteArray &png, QImage::Format format, const QImage &image) {
+        const qint64 bytes = image.sizeInBytes() + png.size();
+        if (bytes > Budget / 4)
+            return;
+        QMutexLocker lock(&mutex);
+        if (entries.contains(png))
+            return;
+        while (used + bytes > Budget && !order.isEmpty()) {
+            const QByteArray oldest = order.takeFirst();
+            const auto it = entries.find(oldest);
+            if (it != entries.end()) {
+                used -= it->bytes;
+                entries.erase(it);
+            }
+        }
+        entries.insert(png, {format, image, bytes});
+        order.append(png);
+        used += bytes;
+    }
+
+  private:
+    struct Entry {
+        QImage::Format format;
+        QImage image;
+        qint64 bytes;
+    };
+    QMutex mutex;
+    QHash<QByteArray, Entry> entries;
+    QList<QByteArray> order;
+    qint64 used = 0;
+};
+
+PictureCache &pictureCache() {
+    static PictureCache cache;
+    return cache;
+}
+
+qint64 pngRawSize(const QByteArray &png);
+
+// The picture of a stored object in the pixel format it was written from.
+bool loadPicture(const QByteArray &png, QImage::Format format, QImage *image) {
+    if (pictureCache().find(png, format, image))
+        return true;
+    if (!VectObjectStream::decodePicture(png, image))
+        return false;
+    if (image->format() != format) {
+        // Pictures come back in the format they were written from. That widens the PNG's
+        // pixels at most eightfold (two-colour palette to 8-bit indexed); more only comes
+        // from a damaged block.
+        const qint64 bytes = (qint64(image->width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) /
+                             32 * 4 * image->height();
+        if (bytes > 8 * pngRawSize(png) + 4096)
+            return false;
+        QImage converted = image->convertToFormat(format);
+        if (converted.isNull())
+            return false;
+        *image = std::move(converted);
+    }
+    pictureCache().insert(png, format, *image);
+    return true;
+}
+
+} // namespace
 
 namespace {
 
@@ -295,22 +380,8 @@ bool readObject(Reader &r, VectObject &o) {
         if (format == QImage::Format_Invalid || format >= QImage::NImageFormats)
             return r.fail();
         const QByteArray png = r.block(pngSize);
-        if (!r.ok() || !VectObjectStream::decodePicture(png, &o.bitmap))
+        if (!r.ok() || !loadPicture(png, QImage::Format(format), &o.bitmap))
             return r.fail();
-        if (o.bitmap.format() != QImage::Format(format)) {
-            // Pictures come back in the format they were written from. That widens the
-            // PNG's pixels at most eightfold (two-colour palette to 8-bit indexed); more
-            // only comes from a damaged block.
-            const QImage::Format f = QImage::Format(format);
-            const qint64 bytes = (qint64(o.bitmap.width()) * QImage::toPixelFormat(f).bitsPerPixel() + 31) /
-                                 32 * 4 * o.bitmap.height();
-            if (bytes > 8 * pngRawSize(png) + 4096)
-                return r.fail();
-            QImage converted = o.bitmap.convertToFormat(f);
-            if (converted.isNull())
-                return r.fail();
-            o.bitmap = std::move(converted);
-        }
         o.bitmapEncoded = png;
     }
     return r.ok();

@@ -222,8 +222,8 @@ void TfrmSlatewisePages::buildWindow() {
 
     sheetBackgroundTemplate = makeSheet("sheetBackgroundTemplate");
 
-    pgctrlBackground->AddSheet(sheetBackgroundImage, tr("Picture"), BackgroundSheetColor);
-    pgctrlBackground->AddSheet(sheetBackgroundColor, tr("Colour"), BackgroundSheetColor);
+    pgctrlBackground->AddSheet(sheetBackgroundImage, tr("Image"), BackgroundSheetColor);
+    pgctrlBackground->AddSheet(sheetBackgroundColor, tr("Color"), BackgroundSheetColor);
     pgctrlBackground->AddSheet(sheetBackgroundTemplate, tr("Template"), BackgroundSheetColor);
     pgctrlBackground->SetTabVisible(2, false);
     pgctrlBackground->SetActivePageIndex(1);

@@ -1,15 +1,17 @@
 #include "kxpagecontrol.h"
 
 #include <QFontMetrics>
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 const QColor TabBorder(0x8C, 0x8C, 0x8C);
 const QColor InactiveTab(0xD8, 0xD8, 0xD8);
 const QColor SheetFill(0xF4, 0xF4, 0xF4);
-constexpr int TabPadding = 18;
+constexpr int TabPadding = 12;
 } // namespace
 
 TkxPageControl::TkxPageControl(QWidget *parent) : QWidget(parent) {
@@ -80,15 +82,33 @@ void TkxPageControl::SetGradientTabs(bool on) {
 QRect TkxPageControl::TabRect(int index) const {
     if (index < 0 || index >= m_sheets.size() || !m_sheets[index].visible)
         return QRect();
-    const QFontMetrics fm(font());
+    // Sized for the bold caption of the active tab, so no caption is ever cut.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QVector<int> lengths;
+    int total = 0;
+    for (const Entry &e : m_sheets) {
+        const int length = e.visible ? fm.horizontalAdvance(e.caption) + TabPadding : 0;
+        lengths.append(length);
+        total += length;
+    }
+    // Tabs that do not fit the strip share it equally.
+    const int shown =
+        int(std::count_if(m_sheets.begin(), m_sheets.end(), [](const Entry &e) { return e.visible; }));
+    if (height() > 0 && total > height() && shown > 0) {
+        for (int i = 0; i < lengths.size(); ++i)
+            if (lengths[i] > 0)
+                lengths[i] = height() / shown;
+    }
     int top = 0;
     for (int i = 0; i < m_sheets.size(); ++i) {
         if (!m_sheets[i].visible)
             continue;
-        const int length = fm.horizontalAdvance(m_sheets[i].caption) + TabPadding;
         if (i == index)
-            return QRect(0, top, m_tabWidth, length);
-        top += length - 1;
+            return QRect(0, top, m_tabWidth, lengths[i])
+                .intersected(QRect(0, 0, m_tabWidth, qMax(height(), 1)));
+        top += lengths[i];
     }
     return QRect();
 }
@@ -161,7 +181,8 @@ void TkxPageControl::paintEvent(QPaintEvent *) {
         f.setBold(active);
         p.setFont(f);
         const QRect text(-tab.height() / 2, -tab.width() / 2, tab.height(), tab.width());
-        p.drawText(text, Qt::AlignCenter, m_sheets[i].caption);
+        p.drawText(text, Qt::AlignCenter,
+                   QFontMetrics(f).elidedText(m_sheets[i].caption, Qt::ElideRight, tab.height() - 4));
         p.restore();
     }
 }

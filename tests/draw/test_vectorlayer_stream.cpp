@@ -383,3 +383,28 @@ TEST(VectObjectStream, LaterMinorVersionWithExtraFieldsLoads) {
 }
 
 } // namespace
+
+TEST(VectObjectStream, PictureReadAgainIsTheSamePictureInItsOwnFormat) {
+    VectorLayer layer;
+    VectObject o;
+    o.kind = vkPicture;
+    o.bitmap = testPicture(12, 10, QImage::Format_RGB32);
+    layer.addObject(o);
+    o.bitmap = testPicture(12, 10, QImage::Format_Grayscale8);
+    layer.addObject(o);
+    const QByteArray bytes = layer.saveObjects();
+    VectorLayer first, second;
+    ASSERT_TRUE(first.loadObjects(bytes));
+    ASSERT_TRUE(second.loadObjects(bytes));
+    for (int i = 0; i < 2; ++i) {
+        const QImage &a = first.object(first.handleAt(i)).bitmap;
+        const QImage &b = second.object(second.handleAt(i)).bitmap;
+        // Not decoded twice: the same picture, which the renderer recognises.
+        EXPECT_EQ(a.cacheKey(), b.cacheKey());
+        EXPECT_TRUE(a == layer.object(layer.handleAt(i)).bitmap);
+    }
+    EXPECT_EQ(first.object(first.handleAt(1)).bitmap.format(), QImage::Format_Grayscale8);
+    // Changing a picture read this way leaves the other reader's alone.
+    first.updateObject(first.handleAt(0), [](VectObject &obj) { obj.bitmap.setPixel(0, 0, qRgb(1, 2, 3)); });
+    EXPECT_NE(second.object(second.handleAt(0)).bitmap.pixel(0, 0), qRgb(1, 2, 3));
+}
