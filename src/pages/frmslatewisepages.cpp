@@ -2,6 +2,8 @@
 
 #include "busy.h"
 #include "colorpalette.h"
+#include "frmslatewisetrash.h"
+#include "imagegallery.h"
 #include "kxpagecontrol.h"
 #include "kxthumbnailview.h"
 #include "picturefiledialog.h"
@@ -282,11 +284,14 @@ void TfrmSlatewisePages::buildWindow() {
             &TfrmSlatewisePages::iemvPageThumbnailsImageSelect);
 
     sheetImages = makeSheet("sheetImages");
+    Gallery = new TImageGallery(sheetImages);
+    sheetImages->installEventFilter(this);
+    // The trash takes gallery pictures while one is dragged.
+    connect(Gallery, &TImageGallery::DragStarted, this, [] { ShowTrash(); });
+    connect(Gallery, &TImageGallery::DragEnded, this, [] { HideTrashWindow(); });
 
     pgctrlPagesAndImages->AddSheet(sheetPages, tr("Pages"), PagesColor);
     pgctrlPagesAndImages->AddSheet(sheetImages, tr("Images"), ImagesColor);
-    // The gallery joins this tab; until then the tab is not offered.
-    pgctrlPagesAndImages->SetTabVisible(1, false);
     pgctrlPagesAndImages->SetActivePageIndex(0);
     pgctrlPagesAndImages->resize(PagesUnfolded, LowerMinimumHeight);
     placeRightAligned(pgctrlPagesAndImages, PagesUnfolded);
@@ -332,6 +337,8 @@ bool TfrmSlatewisePages::eventFilter(QObject *watched, QEvent *event) {
             pgctrlPagesAndImages->setGeometry(
                 pnlPagesAndImagesContainer->width() - pgctrlPagesAndImages->width(), 0,
                 pgctrlPagesAndImages->width(), pnlPagesAndImagesContainer->height());
+        if (watched == sheetImages && Gallery)
+            Gallery->setGeometry(sheetImages->rect());
         if (watched == sheetPages && iemvPageThumbnails)
             iemvPageThumbnails->setGeometry(0, iemvPageThumbnails->y(), sheetPages->width(),
                                             qMax(0, sheetPages->height() - iemvPageThumbnails->y()));
@@ -379,6 +386,7 @@ void TfrmSlatewisePages::showEvent(QShowEvent *event) {
     ShowPage(page);
     // The draw panel shows the page again in full.
     page->Changed(pageAll);
+    Gallery->SetUpGallery(ImagesFolder);
 }
 
 void TfrmSlatewisePages::SetDocument(TSWDocument *Document) {

@@ -16,6 +16,7 @@ class QToolButton;
 class TColorPalette;
 class TkxPageControl;
 class TkxThumbnailView;
+class TImageGallery;
 class TSWDocument;
 class TSWPage;
 
@@ -118,6 +119,8 @@ class TfrmSlatewisePages : public QWidget, public TPagesPanelLink {
     QAction *btnPageDuplicate = nullptr;
     QWidget *pnlPagesGradient = nullptr;
     TkxThumbnailView *iemvPageThumbnails = nullptr;
+    // The gallery on the "Images" tab.
+    TImageGallery *Gallery = nullptr;
 
     // The 40 colours of the background palette, "$00BBGGRR".
     static QStringList BackgroundPaletteColors();

@@ -1,11 +1,17 @@
 #include "frmslatewisetrash.h"
 
+#include "kxthumbnailview.h"
+
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
 TfrmSlatewiseTrash *frmSlatewiseTrash = nullptr;
+TTrashFileRules TrashFileRules;
 
 // At global scope: the resource's init function is declared there.
 static void initTrashResource() {
@@ -61,6 +67,7 @@ TfrmSlatewiseTrash::TfrmSlatewiseTrash(QWidget *parent)
     imgTrashNormal = pictureLabel(this, "imgTrashNormal", false);
     imgTrashHot = pictureLabel(this, "imgTrashHot", true);
     imgTrashHot->hide();
+    setAcceptDrops(true);
 }
 
 TfrmSlatewiseTrash::~TfrmSlatewiseTrash() {
@@ -107,6 +114,63 @@ void TfrmSlatewiseTrash::paintEvent(QPaintEvent *) {
     p.setPen(QPen(kBorder, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(pen / 2.0, pen / 2.0, width() - pen, height() - pen));
+}
+
+bool TfrmSlatewiseTrash::takesDrag(QDropEvent *event) {
+    const bool overPicture = imgTrashNormal->geometry().contains(event->position().toPoint());
+    if (!overPicture || !TkxThumbnailView::IsThumbnailDrag(event->source(), event->mimeData())) {
+        SetTrashNormal();
+        event->ignore();
+        return false;
+    }
+    SetTrashHot();
+    event->acceptProposedAction();
+    return true;
+}
+
+void TfrmSlatewiseTrash::dragEnterEvent(QDragEnterEvent *event) {
+    if (!TkxThumbnailView::IsThumbnailDrag(event->source(), event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // Entering over the frame still keeps the moves coming, so that the pictures can take
+    // the drag further in.
+    takesDrag(event);
+    event->accept(QRect());
+}
+
+void TfrmSlatewiseTrash::dragMoveEvent(QDragMoveEvent *event) {
+    takesDrag(event);
+}
+
+void TfrmSlatewiseTrash::dragLeaveEvent(QDragLeaveEvent *) {
+    SetTrashNormal();
+}
+
+void TfrmSlatewiseTrash::dropEvent(QDropEvent *event) {
+    if (!takesDrag(event))
+        return;
+    TrashDeleteFile(TkxThumbnailView::DraggedFile(event->source(), event->mimeData()));
+    SetTrashNormal();
+}
+
+bool IsFileInsideFolder(const QString &path, const QString &folder) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (file.isEmpty() || root.isEmpty())
+        return false;
+    return file.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
+bool TrashDeleteFile(const QString &Path) {
+    if (Path.isEmpty() || !QFileInfo(Path).isFile() || !TrashFileRules.MayDelete ||
+        !TrashFileRules.MayDelete(Path))
+        return false;
+    if (!QFile::remove(Path))
+        return false;
+    if (TrashFileRules.Deleted)
+        TrashFileRules.Deleted(Path);
+    return true;
 }
 
 void ShowTrash() {

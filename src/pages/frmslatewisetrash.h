@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 // The trash: a small window at the bottom centre of the screen that takes what is dragged
@@ -28,7 +30,28 @@ class TfrmSlatewiseTrash : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    // A thumbnail dragged from one of the program's own views is taken over the pictures
+    // (the frame refuses everything); dropped, its file is deleted.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+  private:
+    bool takesDrag(QDropEvent *event);
 };
+
+// Which files a thumbnail dropped on the trash may delete (without a rule: none), and who
+// hears of a deletion.
+struct TTrashFileRules {
+    std::function<bool(const QString &path)> MayDelete;
+    std::function<void(const QString &path)> Deleted;
+};
+extern TTrashFileRules TrashFileRules;
+// Deletes a dropped file when the rules allow it; false otherwise or when it fails.
+bool TrashDeleteFile(const QString &Path);
+// True when `path` names a file inside `folder` (or below it), links resolved.
+bool IsFileInsideFolder(const QString &path, const QString &folder);
 
 // The one trash window while it exists, else null.
 extern TfrmSlatewiseTrash *frmSlatewiseTrash;
