@@ -6,7 +6,10 @@
 
 #include <functional>
 
+class QWidget;
+class TCustomPageImagesStrip;
 class TfrmSlatewisePages;
+class TkxDrawPanel;
 class TPagesPanelLink;
 class TSWDocument;
 
@@ -19,6 +22,12 @@ struct TPagesPanelContext {
     std::function<QString()> ImagesFolder;
     // The panel was just made: the document binding starts telling it about changes.
     std::function<void(TPagesPanelLink *)> PanelCreated;
+    // Puts the page images strip into its place on the toolbar (the property panel's
+    // "Custom page images" group).
+    std::function<void(QWidget *)> PlaceStrip;
+    // The trash, shown while a thumbnail is dragged.
+    std::function<void()> ShowTrash;
+    std::function<void()> HideTrash;
 };
 
 // The toolbar's side of the pages panel: made the first time the interactive page is turned
@@ -33,6 +42,12 @@ class TPagesPanelController {
 
     // Null until first made.
     TfrmSlatewisePages *Panel() const { return m_panel; }
+    // The page images strip, made with the toolbar.
+    TCustomPageImagesStrip *Strip() const { return m_strip; }
+    // The drawing takes pictures dragged from the program's own thumbnail views only.
+    void AttachDrawPanel(TkxDrawPanel *panel);
+    // What the trash may delete: pictures of the images folder and of the current page.
+    bool TrashMayDelete(const QString &path) const;
     TfrmSlatewisePages *CreateOnFirstUse();
     // Shows an existing panel above the drawing, with the toolbar above it.
     void ShowPanel();
@@ -41,4 +56,5 @@ class TPagesPanelController {
   private:
     TPagesPanelContext m_context;
     TfrmSlatewisePages *m_panel = nullptr;
+    TCustomPageImagesStrip *m_strip = nullptr;
 };

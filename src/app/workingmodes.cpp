@@ -4,6 +4,7 @@
 #include "capturecommand.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
+#include "frmslatewisetrash.h"
 
 #include "colorpalette.h"
 #include "drawquickpalette.h"
@@ -128,6 +129,8 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     pages.SetDrawBackgroundColor = [this](SwColor c) { GetDrawPanel()->SetBackgroundColor(c); };
     pages.BringToolbarToFront = [this] { BringToolbarToFront(); };
     pages.ImagesFolder = [] { return Configuration ? Configuration->ImagesFolder() : QString(); };
+    pages.ShowTrash = [] { ShowTrash(); };
+    pages.HideTrash = [this] { HideTrash(); };
     PagesPanel = new TPagesPanelController(std::move(pages));
 }
 
@@ -207,6 +210,7 @@ void TfrmSlatewiseMain::CreateOverlay() {
     pnlDraw->SetDrawAntiAlias(false);
     pnlDraw->IEVect->setGripImage(imgGripBitmap->pixmap().toImage());
     pnlDraw->SetPaintEngine(PaintEngine());
+    PagesPanel->AttachDrawPanel(pnlDraw);
     pnlDraw->OnVectSelect = [this](TkxDrawPanel *) { VectSelectionChanged(); };
     pnlDraw->OnVectNew = [this](TkxDrawPanel *, int handle) { OnVectNew(handle); };
     pnlDraw->OnPopupMenu = [this](TkxDrawPanel *, int x, int y) { OnVectPopupMenu(x, y); };

@@ -822,23 +822,27 @@ void VectorView::hideEvent(QHideEvent *event) {
 
 // --- drag and drop ---------------------------------------------------------------------------
 
-bool VectorView::acceptsDrag(const QMimeData *mime, const QPoint &pos) {
+bool VectorView::acceptsDrag(const QDropEvent *event) {
+    const QMimeData *mime = event->mimeData();
     if (!mime || !mime->hasFormat(QString::fromLatin1(imagePathMimeType())))
         return false;
+    if (m_dragSourceFilter && !m_dragSourceFilter(event->source()))
+        return false;
+    const QPoint pos = event->position().toPoint();
     bool accept = false;
     emit dragOver(pos.x(), pos.y(), accept);
     return accept;
 }
 
 void VectorView::dragEnterEvent(QDragEnterEvent *event) {
-    if (acceptsDrag(event->mimeData(), event->position().toPoint()))
+    if (acceptsDrag(event))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void VectorView::dragMoveEvent(QDragMoveEvent *event) {
-    if (acceptsDrag(event->mimeData(), event->position().toPoint()))
+    if (acceptsDrag(event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -846,7 +850,7 @@ void VectorView::dragMoveEvent(QDragMoveEvent *event) {
 
 void VectorView::dropEvent(QDropEvent *event) {
     const QPoint pos = event->position().toPoint();
-    if (!acceptsDrag(event->mimeData(), pos)) {
+    if (!acceptsDrag(event)) {
         event->ignore();
         return;
     }

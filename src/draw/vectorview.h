@@ -6,7 +6,10 @@
 #include <QPen>
 #include <QWidget>
 
+#include <functional>
+
 class QMimeData;
+class QDropEvent;
 class VectTextEditor;
 
 // The tool the view applies to the next mouse action.
@@ -52,6 +55,11 @@ class VectorView : public QWidget {
 
     // The drag-and-drop type of a gallery picture: the file path, UTF-8.
     static const char *imagePathMimeType();
+    // Which drag sources a picture may come from (the drag's source object, null for a drag
+    // from another program); without a filter any source is taken.
+    void setDragSourceFilter(std::function<bool(const QObject *source)> filter) {
+        m_dragSourceFilter = std::move(filter);
+    }
 
     VectorLayer *layer() const { return m_layer; }
 
@@ -127,7 +135,7 @@ class VectorView : public QWidget {
     void layerChanged(const QRect &dirty);
     void repaintSelectionGrips();
     void paintRegion(QPainter &p, const QRect &clip);
-    bool acceptsDrag(const QMimeData *mime, const QPoint &pos);
+    bool acceptsDrag(const QDropEvent *event);
 
     // Creation.
     void beginCreate(const QPoint &pos, Qt::KeyboardModifiers mods);
@@ -167,6 +175,7 @@ class VectorView : public QWidget {
     Op m_op = Op::None;
     QPoint m_pressPos;
     QPoint m_lastPos;
+    std::function<bool(const QObject *)> m_dragSourceFilter;
     bool m_dragged = false;         // the held mouse has moved since the press
     bool m_undoTaken = false;       // this edit's undo snapshot is taken
     bool m_finishOnRelease = false; // the release ends the polyline or angle

@@ -155,7 +155,14 @@ void TfrmSlatewiseTrash::dropEvent(QDropEvent *event) {
 }
 
 bool IsFileInsideFolder(const QString &path, const QString &folder) {
-    const QString file = QFileInfo(path).canonicalFilePath();
+    const QFileInfo info(path);
+    QString file = info.canonicalFilePath();
+    // A file just deleted is judged by the folder it was in.
+    if (file.isEmpty() && !info.exists()) {
+        const QString dir = QFileInfo(info.absolutePath()).canonicalFilePath();
+        if (!dir.isEmpty())
+            file = dir + QLatin1Char('/') + info.fileName();
+    }
     const QString root = QFileInfo(folder).canonicalFilePath();
     if (file.isEmpty() || root.isEmpty())
         return false;

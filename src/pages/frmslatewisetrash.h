@@ -50,7 +50,8 @@ struct TTrashFileRules {
 extern TTrashFileRules TrashFileRules;
 // Deletes a dropped file when the rules allow it; false otherwise or when it fails.
 bool TrashDeleteFile(const QString &Path);
-// True when `path` names a file inside `folder` (or below it), links resolved.
+// True when `path` names a file inside `folder` (or below it), links resolved; a file that
+// no longer exists is judged by the folder it was in.
 bool IsFileInsideFolder(const QString &path, const QString &folder);
 
 // The one trash window while it exists, else null.

@@ -199,9 +199,12 @@ QMimeData *TkxThumbnailView::MakeDragData(const QString &fileName) {
     return mime;
 }
 
+bool TkxThumbnailView::IsThumbnailView(const QObject *source) {
+    return qobject_cast<const TkxThumbnailView *>(source) != nullptr;
+}
+
 bool TkxThumbnailView::IsThumbnailDrag(const QObject *source, const QMimeData *mime) {
-    return qobject_cast<const TkxThumbnailView *>(source) && mime &&
-           mime->hasFormat(QString::fromLatin1(MimeType()));
+    return IsThumbnailView(source) && mime && mime->hasFormat(QString::fromLatin1(MimeType()));
 }
 
 QString TkxThumbnailView::DraggedFile(const QObject *source, const QMimeData *mime) {

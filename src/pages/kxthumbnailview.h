@@ -60,6 +60,8 @@ class TkxThumbnailView : public QListWidget {
     // The drag type and the path a drag from one of these views carries.
     static const char *MimeType();
     static QMimeData *MakeDragData(const QString &fileName);
+    // True when a drag's source is one of these views (null for another program's drag).
+    static bool IsThumbnailView(const QObject *source);
     // True when `source` is a thumbnail view and the data carries a path.
     static bool IsThumbnailDrag(const QObject *source, const QMimeData *mime);
     // The dragged path, empty unless IsThumbnailDrag.

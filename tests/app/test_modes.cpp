@@ -489,6 +489,29 @@ TEST_F(Modes, PagesPanelComesWithTheInteractivePageAtTheTopRight) {
     EXPECT_EQ(BusyCount, 0);
 }
 
+TEST_F(Modes, TrashDeletesOnlyPicturesOfTheImagesFolderOrTheCurrentPage) {
+    QTemporaryDir elsewhere;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString outside = elsewhere.filePath(QStringLiteral("keep.png"));
+    ASSERT_TRUE(picture.save(outside));
+    // A lesson just opened, nothing changed yet.
+    TSWDocument lesson(elsewhere.path() + QStringLiteral("/pages/"));
+    TSWDocument *started = w->Document;
+    w->Document = &lesson;
+    const QString own = lesson.CurrentPage()->PageImagesFolder() + QStringLiteral("sun.png");
+    ASSERT_TRUE(picture.save(own));
+    ASSERT_FALSE(w->Document->Modified());
+    EXPECT_FALSE(TrashDeleteFile(outside));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_FALSE(w->Document->Modified());
+    // A page's own image dropped on the trash: gone, and the lesson is changed.
+    EXPECT_TRUE(TrashDeleteFile(own));
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(w->Document->Modified());
+    w->Document = started;
+}
+
 TEST_F(Modes, MouseStoresThePageAndHidesTheOverlay) {
     press(Shapes);
     addBox(QRect(10, 10, 30, 30));

@@ -286,6 +286,20 @@ TEST_F(DropTest, GalleryPictureLandsAtTheDropPointInItsOwnSize) {
     EXPECT_EQ(layer()->objectCount(), 0);
 }
 
+TEST_F(DropTest, WithASourceFilterOnlyDragsFromTheProgramsOwnViewsAreTaken) {
+    const QString file = dir.filePath(QStringLiteral("pic.png"));
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(file));
+    // A synthetic drag has no source object, as a drag from another program has none.
+    view()->setDragSourceFilter([](const QObject *source) { return source != nullptr; });
+    EXPECT_FALSE(dropAt(galleryPicture(file), QPoint(10, 20)));
+    EXPECT_EQ(layer()->objectCount(), 0);
+    view()->setDragSourceFilter({});
+    EXPECT_TRUE(dropAt(galleryPicture(file), QPoint(10, 20)));
+    EXPECT_EQ(layer()->objectCount(), 1);
+}
+
 TEST_F(DropTest, OtherDragsUnreadableFilesAndMouseModeCreateNothing) {
     const QString bad = dir.filePath(QStringLiteral("bad.png"));
     QFile f(bad);
