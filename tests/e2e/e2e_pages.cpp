@@ -1,0 +1,151 @@
+// The pages panel and the image gallery as a user meets them, on a bare X server and under
+// openbox: the panel at the top right above the drawing, a gallery picture dragged onto the
+// page and onto the trash.
+#include "e2esupport.h"
+#include "imagecompare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kToolbar = QStringLiteral("Slatewise");
+const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
+const QString kPages = QStringLiteral("Slatewise pages");
+const QString kTrash = QStringLiteral("Slatewise trash");
+
+// Centre of the main bar's button at `slot` (0 Mouse, 2 Shapes, 7 Chalkon tools).
+QPoint mainBarButton(const QRect &toolbar, int slot) {
+    int x = slot * 22;
+    if (slot >= 4)
+        x += 7;
+    if (slot >= 7)
+        x += 7;
+    if (slot >= 10)
+        x += 7;
+    return toolbar.topLeft() + QPoint(2 + 1 + x + 11, 21 + 11);
+}
+
+bool sameColor(const QColor &a, const QColor &b, int tolerance = 8) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+class Pages : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.start(QSize(1920, 1080), GetParam())) << "no X server";
+        ASSERT_TRUE(app.start({}, x.display()));
+        ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
+        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
+        toolbar = x.findWindows(kToolbar).first();
+        ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
+        QThread::msleep(300);
+    }
+    QRect toolbarRect() const { return x.windowGeometry(toolbar); }
+    void clickMainBar(int slot) { x.click(mainBarButton(toolbarRect(), slot)); }
+    bool pagesShown() const { return !x.findWindows(kPages).isEmpty(); }
+    void saveShot(const QImage &shot, const QString &name) {
+        QDir().mkpath(testOutputDir());
+        shot.save(
+            QDir(testOutputDir())
+                .filePath(name + (GetParam() ? QStringLiteral("-openbox.png") : QStringLiteral(".png"))));
+    }
+    void turnOnChalkonTools() {
+        clickMainBar(7);
+        ASSERT_TRUE(e2e::waitFor([&] { return pagesShown() && !x.findWindows(kOverlay).isEmpty(); }, 6000))
+            << app.log().toStdString();
+        ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+        QThread::msleep(500);
+    }
+    // A held drag in small steps; `during` runs while the button is still down at the end.
+    void drag(const QPoint &from, const QPoint &to, const std::function<void()> &during = {}) {
+        x.moveMouse(from);
+        QThread::msleep(100);
+        x.press();
+        QThread::msleep(100);
+        const int steps = 10;
+        for (int i = 1; i <= steps; ++i) {
+            x.moveMouse(from + (to - from) * i / steps);
+            QThread::msleep(40);
+        }
+        QThread::msleep(300);
+        if (during)
+            during();
+        x.release();
+        QThread::msleep(500);
+    }
+
+    e2e::XServer x;
+    e2e::AppRun app;
+    QString toolbar;
+};
+
+} // namespace
+
+TEST_P(Pages, PanelAtTheTopRightAboveTheDrawingAndGoneInMouseMode) {
+    turnOnChalkonTools();
+    const QString panel = x.findWindows(kPages).first();
+    EXPECT_EQ(x.windowGeometry(panel), QRect(1720, 0, 200, 1080));
+    const QImage shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-panel"));
+    // The interactive page is white; the panel's palette shows its colours (black top left);
+    // beside and below the panel's parts the page shows through.
+    EXPECT_TRUE(sameColor(shot.pixelColor(1000, 500), Qt::white));
+    EXPECT_TRUE(sameColor(shot.pixelColor(1920 - 137 + 30 + 5 + 6, 16 + 6), Qt::black));
+    EXPECT_TRUE(sameColor(shot.pixelColor(1740, 40), Qt::white));
+    EXPECT_TRUE(sameColor(shot.pixelColor(1900, 900), Qt::white));
+    // The toolbar stays above the panel's layer of windows.
+    EXPECT_GT(shot.pixelColor(toolbarRect().left() + 60, 8).green(), 150);
+
+    clickMainBar(0);
+    EXPECT_TRUE(e2e::waitFor([&] { return !pagesShown(); }, 5000));
+}
+
+TEST_P(Pages, GalleryPictureOntoThePageAndOntoTheTrash) {
+    // Without a ".configuration" beside it the program keeps its images there.
+    const QDir images(QFileInfo(e2e::programPath()).absolutePath() + QStringLiteral("/Images"));
+    QDir().mkpath(images.path());
+    const QString file = images.filePath(QStringLiteral("0-e2e-gallery-%1.png").arg(GetParam() ? 1 : 0));
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(QColor(200, 0, 200));
+    ASSERT_TRUE(picture.save(file));
+
+    turnOnChalkonTools();
+    // The "Images" tab below "Pages" on the lower tab strip.
+    x.click(QPoint(1920 - 137 + 12, 104 + 75));
+    QThread::msleep(1200);
+    // The first thumbnail of the gallery: below the 201 pixel folder tree and the splitter.
+    const QPoint thumbnail(1720 + 24 + 4 + 39, 104 + 201 + 8 + 2 + 33);
+    QImage shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-gallery"));
+    ASSERT_TRUE(sameColor(shot.pixelColor(thumbnail), QColor(200, 0, 200), 20))
+        << "no gallery thumbnail at " << thumbnail.x() << "," << thumbnail.y();
+
+    bool trashDuringDrag = false;
+    drag(thumbnail, QPoint(600, 400), [&] { trashDuringDrag = !x.findWindows(kTrash).isEmpty(); });
+    EXPECT_TRUE(trashDuringDrag);
+    EXPECT_TRUE(e2e::waitFor([&] { return x.findWindows(kTrash).isEmpty(); }, 3000));
+    shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-gallery-dropped"));
+    // A picture object of the file's own size at the drop point.
+    EXPECT_TRUE(sameColor(shot.pixelColor(600 + 60, 400 + 45), QColor(200, 0, 200), 20));
+    EXPECT_TRUE(sameColor(shot.pixelColor(600 + 130, 400 + 45), Qt::white));
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // Onto the trash: the file is gone.
+    drag(thumbnail, QPoint(960, 1080 - 30));
+    EXPECT_TRUE(e2e::waitFor([&] { return !QFileInfo::exists(file); }, 3000));
+    EXPECT_TRUE(e2e::waitFor([&] { return x.findWindows(kTrash).isEmpty(); }, 3000));
+    QFile::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, Pages, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "openbox" : "bare"; });
