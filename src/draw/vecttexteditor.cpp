@@ -86,6 +86,7 @@ void VectTextEditor::open(int handle, bool isNew) {
     m_editor = editor;
     m_handle = handle;
     m_isNew = isNew;
+    m_openSerial = m_layer->stepSerial();
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
 }
@@ -105,8 +106,11 @@ void VectTextEditor::commit() {
     const int h = m_handle;
     close();
     if (m_layer->isValidHandle(h) && m_layer->object(h).text != text) {
-        if (!m_isNew)
-            m_layer->saveUndo();
+        // The first text of a new object belongs to the step that made it, as long as no
+        // other step came in between; otherwise it is a step of its own.
+        VectorLayer::Step step(m_layer);
+        if (m_isNew)
+            m_layer->amendStep(m_openSerial);
         m_layer->updateObject(h, [&text](VectObject &o) { o.text = text; });
     }
     emit closed(h);

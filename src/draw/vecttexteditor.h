@@ -44,5 +44,6 @@ class VectTextEditor : public QObject {
     QPointer<QWidget> m_editor;
     int m_handle = -1;
     bool m_isNew = false;
+    quint64 m_openSerial = 0;
     bool m_closing = false;
 };

@@ -19,6 +19,7 @@ class DrawPanelTest : public ::testing::Test {
 
     int add(VectKind kind, int left, int top, int width, int height) {
         VectorLayer *l = panel.layer();
+        VectorLayer::Step step(l);
         const int h = l->addObject();
         l->updateObject(h, [&](VectObject &o) {
             o.kind = kind;

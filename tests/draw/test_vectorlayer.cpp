@@ -428,7 +428,8 @@ TEST(VectorLayer, UndoRestoresObjectsOrderAndHandles) {
     const int b = l.addObject(box(20, 0, 10, 10));
     l.addSelected(a);
     l.addSelected(b);
-    l.saveUndo(); // as the view does before a mouse edit
+    l.clearUndo(); // the history starts here
+    l.saveUndo();  // a step starts now: the changes that follow belong to it
     l.updateObject(a, [](VectObject &o) { o.left = 500; });
     l.bringToFront(a);
     const int c = l.addObject();
@@ -490,6 +491,7 @@ TEST(VectorLayer, GroupedRemovalsAreOneUndoStep) {
         hs.append(l.addObject(box(i * 10, 0, 5, 5)));
     for (int h : hs)
         l.addSelected(h);
+    l.clearUndo();
     l.removeSelectedObjects();
     EXPECT_EQ(l.objectCount(), 0);
     EXPECT_EQ(l.undoCount(), 1);
@@ -570,6 +572,7 @@ TEST(VectorLayer, PasteIgnoresForeignOrDamagedClipboard) {
     VectorLayer dst;
     const int keep = dst.addObject();
     dst.addSelected(keep);
+    dst.clearUndo();
     for (const auto &p : payloads) {
         auto *mime = new QMimeData;
         mime->setData(VectorLayer::clipboardMimeType(), p.second);

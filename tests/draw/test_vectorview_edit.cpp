@@ -166,9 +166,9 @@ TEST_F(EditTest, ShortcutsActOnKeyReleaseWithTheirModifiersOnly) {
     const int other = add(vkBox, 50, 60, 10, 10);
     layer()->addSelected(ref);
     layer()->addSelected(other);
-    QTest::keyPress(view(), Qt::Key_Delete);
+    QTest::keyPress(view(), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(layer()->objectCount(), 2) << "a press does nothing";
-    keyUp(Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyRelease(view(), Qt::Key_Delete, Qt::ShiftModifier);
     keyUp(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(layer()->objectCount(), 2);
     EXPECT_EQ(obj(other).left, 50);

@@ -42,6 +42,7 @@ class ViewTest : public ::testing::Test {
     int lastHandle() { return layer()->handleAt(layer()->objectCount() - 1); }
 
     int add(VectKind kind, int left, int top, int width, int height, quint8 style = vsAll) {
+        VectorLayer::Step step(layer());
         const int h = layer()->addObject();
         layer()->updateObject(h, [&](VectObject &o) {
             o.kind = kind;
@@ -94,7 +95,11 @@ class ViewTest : public ::testing::Test {
             moveTo(from + (to - from) * i / 4, mods);
         release(to, mods);
     }
-    void keyUp(int key, Qt::KeyboardModifiers mods = {}) { QTest::keyRelease(view(), Qt::Key(key), mods); }
+    // A key stroke: press and release with the same modifiers (shortcuts act on the release).
+    void keyUp(int key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyPress(view(), Qt::Key(key), mods);
+        QTest::keyRelease(view(), Qt::Key(key), mods);
+    }
 
     TkxDrawPanel panel;
     std::vector<std::string> log;
