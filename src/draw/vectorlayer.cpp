@@ -92,10 +92,10 @@ struct VectorLayer::Private {
     bool stepRecorded = false; // the open step has its snapshot
     bool looseJoin = false;    // changes outside a step join the latest one (saveUndo, amendStep)
     int untracked = 0;
-    int stepKey = 0;            // merge key of the open step
-    int lastKey = 0;            // of the latest step while a step of the same key may join it
-    quint64 lastKeySerial = 0;  // the serial at which that step ended
-    quint64 serial = 0;         // counts snapshots, undos, redos and clears
+    int stepKey = 0;           // merge key of the open step
+    int lastKey = 0;           // of the latest step while a step of the same key may join it
+    quint64 lastKeySerial = 0; // the serial at which that step ended
+    quint64 serial = 0;        // counts snapshots, undos, redos and clears
     bool idleQueued = false;
 
     mutable std::vector<CacheEntry> cache;
@@ -854,7 +854,8 @@ void VectorLayer::beginStep(int mergeKey) {
     d->stepKey = mergeKey;
     // Right after saveUndo() the step it started is this one; a step of the same key right
     // after the last one continues it.
-    d->stepRecorded = d->looseJoin || (mergeKey != 0 && mergeKey == d->lastKey && d->lastKeySerial == d->serial);
+    d->stepRecorded =
+        d->looseJoin || (mergeKey != 0 && mergeKey == d->lastKey && d->lastKeySerial == d->serial);
     d->looseJoin = false;
 }
 

@@ -171,10 +171,10 @@ class VectorView : public QWidget {
     Op m_op = Op::None;
     QPoint m_pressPos;
     QPoint m_lastPos;
-    bool m_dragged = false;         // the held mouse has moved since the press
+    bool m_dragged = false;                             // the held mouse has moved since the press
     QHash<int, Qt::KeyboardModifiers> m_pressModifiers; // per held key, taken at its press
-    bool m_mouseStepOpen = false;   // a drag's edits are one undo step, press to release
-    bool m_finishOnRelease = false; // the release ends the polyline or angle
+    bool m_mouseStepOpen = false;                       // a drag's edits are one undo step, press to release
+    bool m_finishOnRelease = false;                     // the release ends the polyline or angle
     bool m_selectAloneOnRelease = false;
     int m_pressedHandle = -1; // object under the press of the selection tool
     int m_editTextOnRelease = -1;
