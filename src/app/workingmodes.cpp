@@ -425,10 +425,17 @@ void TfrmSlatewiseMain::btnInsertBitmapClick() {
         const VectTool tool = panel->IEVect->tool();
         const bool polygon = panel->layer()->object(VectorLayer::DefaultsHandle).polylineClosed;
         const std::pair<VectTool, QAction *> buttons[] = {
-            {VectTool::Line, btnLine},           {VectTool::Box, btnRectangle},  {VectTool::Ellipse, btnEllipse},
-            {VectTool::Text, btnText},           {VectTool::Memo, btnMemo},      {VectTool::Angle, btnAngle},
-            {VectTool::LineLabel, btnLineLabel}, {VectTool::Ruler, btnRuler},    {VectTool::Picture, btnInsertBitmap},
-            {VectTool::ObjectSelection, btnQuickMove}, {VectTool::Polyline, polygon ? btnPolygon : btnPolyline}};
+            {VectTool::Line, btnLine},
+            {VectTool::Box, btnRectangle},
+            {VectTool::Ellipse, btnEllipse},
+            {VectTool::Text, btnText},
+            {VectTool::Memo, btnMemo},
+            {VectTool::Angle, btnAngle},
+            {VectTool::LineLabel, btnLineLabel},
+            {VectTool::Ruler, btnRuler},
+            {VectTool::Picture, btnInsertBitmap},
+            {VectTool::ObjectSelection, btnQuickMove},
+            {VectTool::Polyline, polygon ? btnPolygon : btnPolyline}};
         for (const auto &b : buttons)
             if (b.first == tool)
                 b.second->setChecked(true);
