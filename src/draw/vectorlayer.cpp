@@ -345,7 +345,7 @@ void VectorLayer::updateObject(int handle, const std::function<void(VectObject &
     apply(edited);
     if (edited.sameAs(found->obj)) {
         // Only the cached encoding may have come: keep it, it changes nothing visible.
-        if (!edited.bitmapEncoded.isSharedWith(found->obj.bitmapEncoded) && !edited.bitmapEncoded.isEmpty())
+        if (!edited.bitmapEncoded.isSharedWith(found->obj.bitmapEncoded))
             d->find(handle)->obj.bitmapEncoded = edited.bitmapEncoded;
         return;
     }
