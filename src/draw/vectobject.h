@@ -27,6 +27,11 @@ enum VectKind : quint8 {
     vkLineLabel = 11,
 };
 
+// True for the codes of the ten kinds above.
+inline bool vectIsKnownKind(int code) {
+    return code >= vkLine && code <= vkLineLabel && code != 4;
+}
+
 // Object style flags.
 enum VectStyleFlag : quint8 {
     vsSelectable = 1,

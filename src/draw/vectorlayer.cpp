@@ -264,14 +264,18 @@ struct VectorLayer::Private {
         return selection.size() != before;
     }
 
+    // All objects in drawing order, or the selected ones in selection order (so that a
+    // paste keeps the roles the selection order gives: the reference of the align
+    // commands, the ends of a distribution).
     std::vector<const VectObject *> objectsInOrder(bool selectedOnly) {
         std::vector<const VectObject *> out;
-        out.reserve(order.size());
-        const std::unordered_set<int> chosen(selection.begin(), selection.end());
-        for (int h : order) {
-            if (selectedOnly && !chosen.count(h))
+        const auto &handles = selectedOnly ? std::vector<int>(selection.begin(), selection.end()) : order;
+        out.reserve(handles.size());
+        for (int h : handles) {
+            auto found = items.find(h);
+            if (found == items.end())
                 continue;
-            Item *it = items.at(h).get();
+            Item *it = found->second.get();
             // Keep the encoding beside the picture so the next save only copies bytes.
             // Snapshots that share the item share the same picture, so it fits them too.
             if (!it->obj.bitmap.isNull() && it->obj.bitmapEncoded.isEmpty())

@@ -137,7 +137,7 @@ class VectorLayer : public QObject {
     bool loadObjects(QIODevice &in);
 
     // --- clipboard ---------------------------------------------------------------
-    // The payload is an object stream of the selected objects in drawing order. Nothing
+    // The payload is an object stream of the selected objects in selection order. Nothing
     // happens without a selection, without a QGuiApplication, or (paste) when the clipboard
     // holds no readable shapes.
     static const char *clipboardMimeType();

@@ -538,14 +538,15 @@ TEST(VectorLayer, ClipboardCopyPasteCutRoundTrip) {
     ASSERT_EQ(dst.objectCount(), 3);
     EXPECT_FALSE(dst.isSelected(existing));
     ASSERT_EQ(dst.selectedCount(), 2);
-    // Pasted in drawing order, at the copied positions.
+    // Pasted in selection order (the line was selected first, so it stays the reference
+    // of the align commands), at the copied positions.
     const VectObject &p0 = dst.object(dst.selected(0));
     const VectObject &p1 = dst.object(dst.selected(1));
-    EXPECT_EQ(p0.kind, vkPicture);
-    EXPECT_EQ(QRect(p0.left, p0.top, p0.width, p0.height), QRect(15, 25, 30, 20));
-    EXPECT_TRUE(p0.bitmap == pic.bitmap);
-    EXPECT_EQ(p1.kind, vkLine);
-    EXPECT_EQ(QRect(p1.left, p1.top, p1.width, p1.height), QRect(1, 2, 2, 2));
+    EXPECT_EQ(p0.kind, vkLine);
+    EXPECT_EQ(QRect(p0.left, p0.top, p0.width, p0.height), QRect(1, 2, 2, 2));
+    EXPECT_EQ(p1.kind, vkPicture);
+    EXPECT_EQ(QRect(p1.left, p1.top, p1.width, p1.height), QRect(15, 25, 30, 20));
+    EXPECT_TRUE(p1.bitmap == pic.bitmap);
     dst.undo();
     EXPECT_EQ(dst.objectCount(), 1) << "a paste is one undo step";
 
