@@ -53,6 +53,17 @@ void sanitize(VectObject &o) {
     VectObjectStream::keepInLimits(o);
 }
 
+// A text box or memo that the user edits grows to its text, so typed text is never cut.
+void growToText(VectObject &o) {
+    const QSize fit = vectTextFitSize(o);
+    if (fit.isEmpty())
+        return;
+    if (std::abs(o.width) < fit.width())
+        o.width = o.width < 0 ? -fit.width() : fit.width();
+    if (std::abs(o.height) < fit.height())
+        o.height = o.height < 0 ? -fit.height() : fit.height();
+}
+
 // Squared distances from `p` to the nearest and to the farthest point of `r`.
 inline void rectDistances2(const QRect &r, const QPointF &p, double *near2, double *far2) {
     const double x0 = double(r.left()) - p.x(), x1 = p.x() - double(r.right() + 1);
@@ -347,6 +358,7 @@ void VectorLayer::updateObject(int handle, const std::function<void(VectObject &
     // Edited on a copy first: an edit that changes nothing is no undo step and no repaint.
     VectObject edited = found->obj;
     apply(edited);
+    growToText(edited);
     if (edited.sameAs(found->obj)) {
         // Only the cached encoding may have come: keep it, it changes nothing visible.
         if (!edited.bitmapEncoded.isSharedWith(found->obj.bitmapEncoded))
@@ -374,7 +386,9 @@ int VectorLayer::addObject() {
 
 int VectorLayer::addObject(const VectObject &o) {
     d->aboutToChange();
-    const int h = d->append(o);
+    VectObject added = o;
+    growToText(added);
+    const int h = d->append(added);
     d->repaint(d->boundsOf(*d->find(h)));
     d->objectsEdited();
     return h;

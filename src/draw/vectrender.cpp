@@ -11,6 +11,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QtMath>
 
 #include <algorithm>
@@ -30,8 +31,11 @@
 // points back onto the line. ShapeWidth is the head's width across the line,
 // ShapeHeight its length along it.
 //
-// Text boxes and line labels turn by FontAngle (tenths of a degree, counter-clockwise)
-// about their own centre.
+// A text box turns its text by FontAngle (tenths of a degree, counter-clockwise) about the
+// box's centre; the box itself stays upright, so grips, the rubber band, the text editor
+// and the hit test all use the box as it is. A line label turns as a whole about the
+// line's end. Text is never cut: a text box grows to its text (vectTextFitSize) and text
+// that still overflows is drawn beyond the box.
 
 namespace {
 
@@ -336,14 +340,16 @@ struct TextGeom {
     QRectF box;      // outline through edge-pixel centres
     QRectF textRect; // where the text is laid out
     int flags = 0;
-    QTransform turn; // identity for memos
+    QTransform turn; // of the text only; identity for memos
     QFont font;
+    double pad = 0; // between the box's outline and the text
 };
 
 TextGeom textGeom(const VectObject &o) {
     TextGeom g;
     g.box = centreRect(o);
     const double pad = (hasPen(o) ? penWidthOf(o) / 2.0 : 0.0) + 4.0;
+    g.pad = pad;
     g.textRect = g.box.adjusted(pad, pad, -pad, -pad);
     if (g.textRect.width() < 0)
         g.textRect.setWidth(0);
@@ -351,9 +357,9 @@ TextGeom textGeom(const VectObject &o) {
         g.textRect.setHeight(0);
     g.font = objectFont(o);
     if (o.kind == vkMemo) {
-        g.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        g.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip;
     } else {
-        g.flags = Qt::AlignLeft | Qt::AlignVCenter;
+        g.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
         g.turn = rotationAbout(g.box.center(), o.fontAngle);
     }
     return g;
@@ -363,8 +369,8 @@ QRectF textGeomBounds(const VectObject &o, const TextGeom &g) {
     const double m = hasPen(o) ? penWidthOf(o) : 0.0;
     QRectF r = g.box.adjusted(-m, -m, m, m);
     if (!o.text.isEmpty())
-        r = r.united(textExtent(g.font, g.textRect, g.flags, o.text));
-    return g.turn.mapRect(r);
+        r = r.united(g.turn.mapRect(textExtent(g.font, g.textRect, g.flags, o.text)));
+    return r;
 }
 
 struct LabelGeom {
@@ -753,7 +759,6 @@ void drawPicture(QPainter &p, const VectObject &o, const VectRenderContext &ctx)
 void drawTextKind(QPainter &p, const VectObject &o) {
     const TextGeom g = textGeom(o);
     p.save();
-    p.setTransform(g.turn, true);
     if (hasPen(o) || o.brushStyle != bsClear) {
         const QRectF r = hasPen(o) ? g.box : areaRect(o);
         fillAndStroke(p, makeBrush(o.brushColor, o.brushStyle),
@@ -763,6 +768,7 @@ void drawTextKind(QPainter &p, const VectObject &o) {
         // The text keeps the pen colour even when the outline is switched off.
         p.setPen(swToQColor(o.penColor));
         p.setFont(g.font);
+        p.setTransform(g.turn, true);
         p.drawText(g.textRect, g.flags, o.text);
     }
     p.restore();
@@ -957,9 +963,6 @@ QRectF coreRect(const VectObject &o) {
     constexpr double H = 0.5;
     switch (o.kind) {
     case vkText:
-        if (o.fontAngle % 3600 != 0)
-            return QRectF(); // a turned box need not cover its unturned self
-        return areaRect(o);
     case vkBox:
     case vkEllipse:
     case vkPicture:
@@ -1430,6 +1433,28 @@ QString vectAngleReadout(const VectObject &o) {
     return QString::number(std::lround(deg)) + QChar(0x00B0);
 }
 
+QSize vectTextFitSize(const VectObject &o) {
+    if ((o.kind != vkText && o.kind != vkMemo) || o.text.isEmpty())
+        return QSize(0, 0);
+    const TextGeom g = textGeom(o);
+    // The box's size beyond the text area: padding on both sides, the outline through the
+    // edge pixels' centres, and a pixel for rounding.
+    const double frame = 2 * g.pad + 2;
+    if (o.kind == vkText) {
+        const QSizeF t = textSize(g.font, o.text);
+        return QSize(int(std::ceil(t.width() + frame)), int(std::ceil(t.height() + frame)));
+    }
+    // A memo wraps at word boundaries: as wide as its widest word, as high as its wrapped text.
+    double widest = 0;
+    for (const QString &word : o.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, textSize(g.font, word).width());
+    const double width = std::max(widest, g.textRect.width());
+    double height = textSize(g.font, o.text).height();
+    if (fontsUsable())
+        height = QFontMetricsF(g.font).boundingRect(QRectF(0, 0, width, 1e6), g.flags, o.text).height();
+    return QSize(int(std::ceil(widest + frame)), int(std::ceil(height + frame)));
+}
+
 QRect vectObjectPaintBounds(const VectObject &o, const VectRenderContext &ctx) {
     const QRect body = toPixelRect(bodyBounds(o, ctx));
     if (body.isEmpty() || !o.softShadow.enabled)
@@ -1532,10 +1557,7 @@ double vectObjectDistance(const VectObject &o, const QPointF &p) {
     }
     case vkEllipse:
         return ellipseDistance(p, box);
-    case vkText: {
-        const QTransform turn = rotationAbout(box.center(), o.fontAngle);
-        return rectDistance(turn.inverted().map(p), box);
-    }
+    case vkText:
     case vkBox:
     case vkPicture:
     case vkMemo:

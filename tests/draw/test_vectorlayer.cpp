@@ -515,6 +515,53 @@ TEST(VectorLayer, GroupedRemovalsAreOneUndoStep) {
     EXPECT_EQ(drawOrder(l), hs);
 }
 
+// --- text never cut ----------------------------------------------------------------------
+
+// Typed text that does not fit grows the box ("2+2=4" once showed "2+2="); a memo keeps its
+// width and grows downwards, wrapping its words.
+TEST(VectorLayer, TextBoxesGrowToTheirText) {
+    VectorLayer l;
+    VectObject t = box(10, 10, 40, 20);
+    t.kind = vkText;
+    t.fontHeight = 30;
+    const int text = l.addObject(t);
+    l.updateObject(text, [](VectObject &o) { o.text = QStringLiteral("2+2=4"); });
+    const VectObject &grown = l.object(text);
+    EXPECT_GE(grown.width, vectTextFitSize(grown).width());
+    EXPECT_GT(grown.width, 60);
+    EXPECT_GE(grown.height, 30);
+    EXPECT_EQ(QPoint(grown.left, grown.top), QPoint(10, 10)) << "grows from where it stands";
+    QImage img(400, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    VectRenderContext ctx;
+    ctx.reusePictures = false;
+    VectObject shown = grown;
+    shown.penStyle = psClear;
+    shown.brushStyle = bsClear;
+    drawVectObject(p, shown, ctx);
+    p.end();
+    // The final "4" is drawn: ink in the last fifth of the text's own width.
+    const int textRight = 10 + grown.width - vectTextFitSize(grown).width() / 2;
+    bool inkAtEnd = false;
+    for (int x = textRight; x < 10 + grown.width && !inkAtEnd; ++x)
+        for (int y = 10; y < 10 + grown.height; ++y)
+            inkAtEnd = inkAtEnd || QColor(img.pixel(x, y)) != QColor(Qt::white);
+    EXPECT_TRUE(inkAtEnd);
+
+    // A grip drag cannot make it cut its text again.
+    l.updateObject(text, [](VectObject &o) { o.width = 5; });
+    EXPECT_GE(l.object(text).width, vectTextFitSize(l.object(text)).width());
+
+    VectObject m = box(10, 100, 200, 30);
+    m.kind = vkMemo;
+    m.fontHeight = 20;
+    m.text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    const int memo = l.addObject(m);
+    EXPECT_EQ(l.object(memo).width, 200) << "a memo wraps instead of widening";
+    EXPECT_GT(l.object(memo).height, 60) << "several lines of wrapped words";
+}
+
 // --- clipboard --------------------------------------------------------------------------
 
 TEST(VectorLayer, ClipboardCopyPasteCutRoundTrip) {
