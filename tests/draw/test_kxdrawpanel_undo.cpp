@@ -1,6 +1,7 @@
 // Undo and redo on the draw panel: every command that changes objects is one step, painting
 // included, and nothing the user did before is lost by undoing the latest step.
 #include "kxdrawpanel.h"
+#include "vectbuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,8 @@ class UndoTest : public ::testing::Test {
     VectorLayer *layer() { return panel.layer(); }
     const VectObject &obj(int h) { return layer()->object(h); }
 
-    // One object made as the mouse makes it: one step.
     int add(VectKind kind, int left, int top, int width, int height) {
-        VectorLayer::Step step(layer());
-        VectObject o = obj(VectorLayer::DefaultsHandle);
-        o.kind = kind;
-        o.left = left;
-        o.top = top;
-        o.width = width;
-        o.height = height;
-        return layer()->addObject(o);
+        return testshapes::addShape(layer(), kind, left, top, width, height);
     }
     void select(std::initializer_list<int> handles) {
         layer()->unselectAll();

@@ -2,6 +2,7 @@
 #include "vectrender.h"
 
 #include "imagecompare.h"
+#include "vectbuilders.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,27 +18,8 @@
 
 namespace {
 
-VectObject box(int left, int top, int width, int height, SwColor fill = 0x0000FF) {
-    VectObject o;
-    o.kind = vkBox;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    o.brushColor = fill;
-    o.penStyle = psClear;
-    return o;
-}
-
-VectObject line(int x0, int y0, int x1, int y1) {
-    VectObject o;
-    o.kind = vkLine;
-    o.left = x0;
-    o.top = y0;
-    o.width = x1 - x0;
-    o.height = y1 - y0;
-    return o;
-}
+using testshapes::box;
+using testshapes::line;
 
 QVector<int> drawOrder(const VectorLayer &l) {
     return l.handles();
