@@ -98,6 +98,9 @@ void VectTextEditor::open(int handle, bool isNew) {
         // One line: a text box shows the first line of its text.
         line->setText(o.text);
         line->setFrame(true);
+        // The field widens with the text, as the box will when the text is written: what
+        // is typed stays in view.
+        connect(line, &QLineEdit::textChanged, this, [this, line] { fitLineToText(line); });
         editor = line;
     }
     editor->setObjectName(QStringLiteral("vectTextEditor"));
@@ -206,6 +209,15 @@ void VectTextEditor::buildFontBar(const VectObject &o, const QRect &editorRect) 
     m_bar = bar;
 }
 
+void VectTextEditor::fitLineToText(QLineEdit *line) {
+    if (line != m_editor.data())
+        return;
+    const int wanted = QFontMetrics(line->font()).horizontalAdvance(line->text()) + 24;
+    const int room = std::max(60, m_host->width() - line->x());
+    if (line->width() < wanted)
+        line->resize(std::min(wanted, room), line->height());
+}
+
 void VectTextEditor::showFont() {
     if (!m_editor)
         return;
@@ -213,11 +225,12 @@ void VectTextEditor::showFont() {
     QPalette pal = m_editor->palette();
     pal.setColor(QPalette::Text, swToQColor(m_color));
     m_editor->setPalette(pal);
-    // A larger font needs a taller line.
-    if (qobject_cast<QLineEdit *>(m_editor.data())) {
+    // A larger font needs a taller and wider line.
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data())) {
         const int lineHeight = QFontMetrics(m_editor->font()).height() + 8;
         if (m_editor->height() < lineHeight)
             m_editor->resize(m_editor->width(), lineHeight);
+        fitLineToText(line);
     }
 }
 

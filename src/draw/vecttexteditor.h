@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 
+class QLineEdit;
 class QWidget;
 class VectorLayer;
 
@@ -48,6 +49,7 @@ class VectTextEditor : public QObject {
     void close();
     void buildFontBar(const VectObject &o, const QRect &editorRect);
     void showFont();
+    void fitLineToText(QLineEdit *line);
 
     // The font and colour chosen in the bar (start: the object's own).
     QString m_fontName;
