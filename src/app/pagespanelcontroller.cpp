@@ -30,6 +30,8 @@ TPagesPanelController::TPagesPanelController(TPagesPanelContext context) : m_con
 
 TPagesPanelController::~TPagesPanelController() {
     TrashFileRules = {};
+    if (m_panel && m_context.LinkPanel)
+        m_context.LinkPanel(nullptr);
     delete m_panel;
     // Placed into the toolbar, the strip goes with it; otherwise it is ours.
     if (m_strip && !m_strip->parent())
@@ -64,8 +66,8 @@ TfrmSlatewisePages *TPagesPanelController::CreateOnFirstUse() {
     m_panel->move(area.x() + area.width() - m_panel->width(), area.y());
     if (m_context.SetDrawBackgroundColor)
         m_context.SetDrawBackgroundColor(0x00FFFFFF);
-    if (m_context.PanelCreated)
-        m_context.PanelCreated(m_panel);
+    if (m_context.LinkPanel)
+        m_context.LinkPanel(m_panel);
     return m_panel;
 }
 

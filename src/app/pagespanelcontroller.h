@@ -20,8 +20,9 @@ struct TPagesPanelContext {
     std::function<void(SwColor)> SetDrawBackgroundColor;
     std::function<void()> BringToolbarToFront;
     std::function<QString()> ImagesFolder;
-    // The panel was just made: the document binding starts telling it about changes.
-    std::function<void(TPagesPanelLink *)> PanelCreated;
+    // The panel was just made (or is about to go, with null): the document binding starts
+    // (or stops) telling it about changes.
+    std::function<void(TPagesPanelLink *)> LinkPanel;
     // Puts the page images strip into its place on the toolbar (the property panel's
     // "Custom page images" group).
     std::function<void(QWidget *)> PlaceStrip;

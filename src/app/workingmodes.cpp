@@ -1,12 +1,14 @@
 // The toolbar's working modes: the overlay brought up over a fresh desktop picture, the mode
 // and tool buttons, and how the bars and the property panel follow the selection.
 #include "busy.h"
+#include "busyscope.h"
 #include "capturecommand.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
 #include "frmslatewisetrash.h"
 
 #include "colorpalette.h"
+#include "documentbinding.h"
 #include "drawquickpalette.h"
 #include "kxdrawpanel.h"
 #include "kxdrawprophighlighter.h"
@@ -131,6 +133,10 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     pages.ImagesFolder = [] { return Configuration ? Configuration->ImagesFolder() : QString(); };
     pages.ShowTrash = [] { ShowTrash(); };
     pages.HideTrash = [this] { HideTrash(); };
+    pages.LinkPanel = [this](TPagesPanelLink *panel) {
+        if (DocumentBinding)
+            DocumentBinding->SetPagesPanel(panel);
+    };
     PagesPanel = new TPagesPanelController(std::move(pages));
 }
 
@@ -184,18 +190,6 @@ void TfrmSlatewiseMain::FreePropertyBindings() {
     HighlighterPreset = nullptr;
     delete PenPreset;
     PenPreset = nullptr;
-}
-
-void TfrmSlatewiseMain::CreateDocument() {
-    Document = new TSWDocument(Configuration ? Configuration->TempFolder() : QString());
-    TkxDrawPanel *panel = GetDrawPanel();
-    Document->SetPageWidth(panel->width());
-    Document->SetPageHeight(panel->height());
-}
-
-void TfrmSlatewiseMain::FreeDocument() {
-    delete Document;
-    Document = nullptr;
 }
 
 // --- the overlay
@@ -281,10 +275,7 @@ QString TfrmSlatewiseMain::RunOpenPictureDialog() {
 void TfrmSlatewiseMain::btnMouseClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     panel->SetOperationMode(dpomMouse);
-    // Text typed into an open editor belongs to the page that is stored now.
-    panel->IEVect->finishTextEdit();
-    if (Document)
-        Document->CurrentPage()->StoreObjects(panel->layer());
+    StoreCurrentPage();
     frmDraw->hide();
     PagesPanel->HidePanel();
     UpdateModeBars(false);
@@ -312,18 +303,17 @@ void TfrmSlatewiseMain::btnSelectClick() {
 
 void TfrmSlatewiseMain::btnInteractivePageClick() {
     TkxDrawPanel *panel = GetDrawPanel();
-    ShowBusy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
-    struct Hide {
-        ~Hide() { HideBusy(); }
-    } hideBusy;
+    BusyScope busy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
     if (btnInteractivePage->isChecked()) {
         panel->InteractivePage = true;
-        if (Document)
-            Document->CurrentPage()->StoreObjects(panel->layer());
+        StoreCurrentPage();
         // The page's own background replaces a desktop picture that may have been taken
         // since the tools were last on.
-        panel->SetBackgroundColor(0xFFFFFF);
         PagesPanel->CreateOnFirstUse();
+        ApplyPageBackground();
+        // Storing ended painting; the pen goes on writing on the page.
+        if (panel->OperationMode() == dpomDraw)
+            panel->BeginPainting();
         PagesPanel->ShowPanel();
     } else {
         panel->InteractivePage = false;
@@ -432,8 +422,25 @@ void TfrmSlatewiseMain::btnRulerClick() {
 void TfrmSlatewiseMain::btnInsertBitmapClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     const QString fileName = OpenPictureDialog ? OpenPictureDialog() : QString();
-    // Cancelled: the button stays down and the previous tool stays in effect.
+    // Cancelled: the tool in hand stays, and so its button comes down again.
     if (fileName.isEmpty()) {
+        const VectTool tool = panel->IEVect->tool();
+        const bool polygon = panel->layer()->object(VectorLayer::DefaultsHandle).polylineClosed;
+        const std::pair<VectTool, QAction *> buttons[] = {
+            {VectTool::Line, btnLine},
+            {VectTool::Box, btnRectangle},
+            {VectTool::Ellipse, btnEllipse},
+            {VectTool::Text, btnText},
+            {VectTool::Memo, btnMemo},
+            {VectTool::Angle, btnAngle},
+            {VectTool::LineLabel, btnLineLabel},
+            {VectTool::Ruler, btnRuler},
+            {VectTool::Picture, btnInsertBitmap},
+            {VectTool::ObjectSelection, btnQuickMove},
+            {VectTool::Polyline, polygon ? btnPolygon : btnPolyline}};
+        for (const auto &b : buttons)
+            if (b.first == tool)
+                b.second->setChecked(true);
         panel->FocusVect();
         return;
     }
@@ -585,8 +592,7 @@ void TfrmSlatewiseMain::UpdatePropertyPanel(bool Apply, bool Show, int Object, q
         break;
     }
     }
-    if (Document)
-        Document->CurrentPage()->StoreObjects(layer);
+    StoreCurrentPage();
 }
 
 void TfrmSlatewiseMain::VectSelectionChanged() {

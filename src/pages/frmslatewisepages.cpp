@@ -384,8 +384,10 @@ void TfrmSlatewisePages::showEvent(QShowEvent *event) {
         return;
     TSWPage *page = m_document->CurrentPage();
     ShowPage(page);
-    // The draw panel shows the page again in full.
-    page->Changed(pageAll);
+    // The draw panel shows the page again in full. Showing the panel changes nothing in the
+    // lesson, so the document is not marked modified (a lesson just opened would otherwise
+    // ask to be saved).
+    m_document->DoDocumentChanged(pageAll);
     Gallery->SetUpGallery(ImagesFolder);
 }
 

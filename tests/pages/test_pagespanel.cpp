@@ -433,14 +433,20 @@ TEST_F(PagesPanel, ThumbnailsDrawnMeanwhileShowTheNewestStateOfTheirOwnPage) {
     EXPECT_EQ(panel->PendingThumbnails(), 0);
 }
 
-TEST_F(PagesPanel, ShowingThePanelShowsThePageInFull) {
+TEST_F(PagesPanel, ShowingThePanelShowsThePageInFullWithoutChangingTheLesson) {
     panel->hide();
-    changes.clear();
     doc->CurrentPage()->SetBackgroundColor(0x0000FF00);
+    doc->AddPage();
+    // A lesson just read: nothing changed yet.
+    doc->SetUpdating(true);
+    doc->Clear(true);
+    doc->SetUpdating(false);
+    ASSERT_FALSE(doc->Modified());
     changes.clear();
     panel->show();
     EXPECT_EQ(changes, QList<int>({pageAll}));
-    EXPECT_EQ(panel->mbcpBacgroundColor->SelectedColor(), 0x0000FF00u);
+    EXPECT_FALSE(doc->Modified());
+    EXPECT_EQ(panel->mbcpBacgroundColor->SelectedColor(), 0x00FFFFFFu);
     EXPECT_EQ(panel->iemvPageThumbnails->count(), 1);
 }
 
