@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace {
 // zlib level 1 inside the PNG writer: nearly the size of the default for page pictures at a
 // third of the time.
@@ -94,9 +96,21 @@ QImage TSWPage::RenderSmall(const TSWPageRenderInput &in, const QSize &size) {
         ctx.antiAlias = true;
         ctx.reusePictures = false;
         QPainter p(&picture);
-        p.scale(double(work.width()) / in.width, double(work.height()) / in.height);
-        for (int handle : scratch.handles())
-            drawVectObject(p, scratch.object(handle), ctx);
+        const double scale = double(work.width()) / in.width;
+        p.scale(scale, double(work.height()) / in.height);
+        // Thin strokes would fade to nothing at this size: every outline keeps about one pixel
+        // of the thumbnail, so ink and lines stay recognisable on it.
+        const int thinnest = int(std::ceil(2.0 / scale));
+        for (int handle : scratch.handles()) {
+            const VectObject &o = scratch.object(handle);
+            if (o.penWidth >= thinnest) {
+                drawVectObject(p, o, ctx);
+                continue;
+            }
+            VectObject thick = o;
+            thick.penWidth = thinnest;
+            drawVectObject(p, thick, ctx);
+        }
     }
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -460,11 +460,7 @@ void TfrmSlatewisePages::renderThumbnail(int index) {
             }
         }
     });
-    watcher->setFuture(QtConcurrent::run([in, size] {
-        const QImage picture = TSWPage::RenderPicture(in);
-        return picture.isNull() ? QImage()
-                                : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }));
+    watcher->setFuture(QtConcurrent::run([in, size] { return TSWPage::RenderSmall(in, size); }));
     // Until the drawing arrives a new thumbnail shows the page's background.
     if (iemvPageThumbnails->ThumbnailImage(index).isNull())
         iemvPageThumbnails->ReplaceScaled(index, provisionalThumbnail(in));

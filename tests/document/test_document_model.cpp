@@ -433,3 +433,28 @@ TEST(PageRender, UnchangedPageIsNotDrawnAgainButEveryChangeIs) {
     d->SetPageWidth(32);
     EXPECT_EQ(page->Render().width(), 32);
 }
+
+TEST(PageRender, SmallPictureKeepsThinLinesVisible) {
+    RecordedDocument d;
+    TSWPage *page = d->CurrentPage();
+    VectorLayer layer;
+    VectObject line;
+    line.kind = vkLine;
+    line.left = 300;
+    line.top = 500;
+    line.width = 400;
+    line.height = 0;
+    line.penWidth = 1;
+    line.penColor = 0;
+    layer.addObject(line);
+    page->StoreObjects(&layer);
+    const QImage small = TSWPage::RenderSmall(page->RenderInput(), QSize(77, 43));
+    ASSERT_EQ(small.size(), QSize(77, 43));
+    int darkest = 255;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            darkest = qMin(darkest, small.pixelColor(x, y).lightness());
+    EXPECT_LT(darkest, 160);
+    // Away from the line the page is white.
+    EXPECT_EQ(small.pixelColor(60, 5), QColor(Qt::white));
+}

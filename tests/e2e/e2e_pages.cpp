@@ -163,5 +163,78 @@ TEST_P(Pages, GalleryPictureOntoThePageAndOntoTheTrash) {
     QFile::remove(file);
 }
 
+TEST_P(Pages, BackgroundsPagesAndTheirObjectsSurviveSwitchingSavingAndOpening) {
+    turnOnChalkonTools();
+    const int left = 1920 - 137;
+    // A blue background: the palette's third row, fifth colour ($00FF0000).
+    const QPoint blue(left + 30 + 5 + 12 * 2 + 6, 16 + 12 * 2 + 6);
+    x.click(blue);
+    QThread::msleep(500);
+    EXPECT_TRUE(sameColor(x.screenshot().pixelColor(1000, 500), QColor(0, 0, 255))) << "no blue page";
+
+    // New page: white, and its thumbnail below the first.
+    const QPoint newPage(left + 24 + 4 + 12, 104 + 13);
+    x.click(newPage);
+    QThread::msleep(800);
+    EXPECT_TRUE(sameColor(x.screenshot().pixelColor(1000, 500), Qt::white)) << "the new page is not white";
+
+    // A line on it (Shapes starts with the Line tool).
+    clickMainBar(2);
+    QThread::msleep(400);
+    drag(QPoint(300, 500), QPoint(700, 500));
+    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    QThread::msleep(300);
+    EXPECT_LT(x.screenshot().pixelColor(500, 500).lightness(), 100) << "no line drawn";
+
+    // Thumbnails: 77 x 43 with 1 pixel frames and 2 pixel gaps, below the toolbar and the
+    // gradient strip.
+    const int thumbnailsTop = 104 + 26 + 7;
+    const QPoint first(left + 24 + 4 + 39, thumbnailsTop + 2 + 22);
+    const QPoint second(first + QPoint(0, 49));
+    x.click(first);
+    QThread::msleep(1000);
+    QImage shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-first"));
+    EXPECT_TRUE(sameColor(shot.pixelColor(1000, 500), QColor(0, 0, 255)));
+    EXPECT_TRUE(sameColor(shot.pixelColor(500, 500), QColor(0, 0, 255))) << "the line is on the first page";
+    // The second page's thumbnail shows its line.
+    int dark = 0;
+    for (int y = second.y() - 6; y <= second.y() + 6; ++y)
+        dark += shot.pixelColor(left + 24 + 4 + 1 + 18, y).lightness() < 200 ? 1 : 0;
+    EXPECT_GE(dark, 1) << "the second thumbnail shows no line";
+
+    x.click(second);
+    QThread::msleep(1000);
+    shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-second"));
+    EXPECT_TRUE(sameColor(shot.pixelColor(1000, 300), Qt::white));
+    EXPECT_LT(shot.pixelColor(500, 500).lightness(), 100) << "the line is not back";
+
+    // Save as a plain lesson file, through the save dialog.
+    QTemporaryDir folder;
+    const QString lesson = folder.filePath(QStringLiteral("two-pages.xslate"));
+    clickMainBar(6);
+    QThread::msleep(1500);
+    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), lesson});
+    x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(e2e::waitFor([&] { return QFileInfo(lesson).size() > 0; }, 8000))
+        << "not saved; " << app.log().toStdString();
+
+    // Open it again in a fresh start: both pages are there.
+    app.process().kill();
+    app.waitForExit(5000);
+    e2e::AppRun again;
+    ASSERT_TRUE(again.start({lesson}, x.display()));
+    ASSERT_TRUE(again.waitForLine(QStringLiteral("toolbar shown"), 15000));
+    ASSERT_TRUE(e2e::waitFor([&] { return pagesShown(); }, 10000)) << again.log().toStdString();
+    QThread::msleep(1500);
+    shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-reopened"));
+    EXPECT_TRUE(sameColor(shot.pixelColor(first), QColor(0, 0, 255), 30)) << "first thumbnail";
+    EXPECT_TRUE(sameColor(shot.pixelColor(second + QPoint(-30, -15)), Qt::white, 30)) << "second thumbnail";
+    EXPECT_FALSE(sameColor(shot.pixelColor(second + QPoint(0, 49)), Qt::white, 30)) << "a third thumbnail";
+}
+
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, Pages, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "openbox" : "bare"; });
