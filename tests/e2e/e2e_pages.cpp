@@ -106,7 +106,7 @@ TEST_P(Pages, PanelAtTheTopRightAboveTheDrawingAndGoneInMouseMode) {
     EXPECT_GT(shot.pixelColor(toolbarRect().left() + 60, 8).green(), 150);
 
     // Clicks on the panel leave the keyboard with the drawing: a line selected in Designer
-    // is deleted by the Delete key after a click on the palette.
+    // is deleted by the Delete key after a click on the palette's white (the page's colour).
     clickMainBar(2);
     QThread::msleep(400);
     drag(QPoint(300, 500), QPoint(700, 500));
@@ -115,7 +115,7 @@ TEST_P(Pages, PanelAtTheTopRightAboveTheDrawingAndGoneInMouseMode) {
     x.click(QPoint(500, 500));
     QThread::msleep(300);
     EXPECT_LT(x.screenshot().pixelColor(500, 500).lightness(), 100) << "no line drawn";
-    x.click(QPoint(1920 - 137 + 30 + 5 + 6 + 12 * 7, 16 + 6 + 12 * 4));
+    x.click(QPoint(1920 - 137 + 30 + 5 + 6 + 12 * 1, 16 + 6 + 12 * 4));
     QThread::msleep(300);
     x.xdotool({QStringLiteral("key"), QStringLiteral("Delete")});
     QThread::msleep(400);
