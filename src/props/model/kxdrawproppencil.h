@@ -5,5 +5,5 @@
 // The pen preset: opaque ink.
 class TkxDrawPropPencil : public TkxDrawQuick {
   public:
-    TkxDrawPropPencil();
+    explicit TkxDrawPropPencil(const QString &layoutFolder = QString());
 };

@@ -5,5 +5,5 @@
 // The highlighter preset: the pen's values with every brush pixel at least half transparent.
 class TkxDrawPropHighlighter : public TkxDrawQuick {
   public:
-    TkxDrawPropHighlighter();
+    explicit TkxDrawPropHighlighter(const QString &layoutFolder = QString());
 };

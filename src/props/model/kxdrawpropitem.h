@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
 
 class BrushEngine;
+class TPropertyHost;
 
 // A pen preset: a complete set of paint-engine values, pushed into the engine when its tool is
 // chosen. Only the concrete presets are created.
@@ -15,6 +17,8 @@ class TkxDrawPropItem {
 
     // The property-panel layout this preset shows; empty here.
     virtual QString LayoutName() const;
+    // Shows the preset's layout in the panel; nothing here.
+    virtual void ApplyLayout(TPropertyHost *Toolbar);
 
     // Gives every value to the engine, in the order listed below. Nothing happens without an
     // engine.
@@ -42,6 +46,11 @@ class TkxDrawPropItem {
     bool CloneFollow = false;
     QImage EngineImage3;
     quint8 StrokeTransparency = 0; // 0 opaque .. 255
+
+    // Read from the layout's files at construction (100 when the INI file lacks them).
+    qint32 FormHeight = 100;
+    qint32 FormWidth = 100;
+    QByteArray LayoutStream;
 
   protected:
     TkxDrawPropItem();

@@ -10,6 +10,8 @@ QString TkxDrawPropItem::LayoutName() const {
     return QString();
 }
 
+void TkxDrawPropItem::ApplyLayout(TPropertyHost *) {}
+
 void TkxDrawPropItem::ApplyToEngine(BrushEngine *engine) const {
     if (engine)
         ApplyToEngine(*engine);
