@@ -20,11 +20,12 @@ class TASGScreenCapture;
 class TfrmSlatewiseDraw;
 class TkxDrawPanel;
 class TColorPalette;
-class TkxDrawPropHighlighter;
-class TkxDrawPropPencil;
 class TkxPanel;
+class TkxPropertyPanel;
+class TLayoutCommands;
 class TPropertyBinding;
-class TPropertyBindingSet;
+class TPropertyDispatch;
+class TToolbarPropertyHost;
 class TSWDocument;
 class TSwToolBar;
 class TWindowDrag;
@@ -97,17 +98,19 @@ class TfrmSlatewiseMain : public QWidget {
     TkxDrawPanel *pnlDraw = nullptr;
     TASGScreenCapture *zovScreenCapture = nullptr;
     TSWDocument *Document = nullptr;
-    // Made by CreatePropertyBindings, freed by FreePropertyBindings.
-    TPropertyBindingSet *PropertyBindings = nullptr;
-    TkxDrawPropPencil *PenPreset = nullptr;
-    TkxDrawPropHighlighter *HighlighterPreset = nullptr;
+    // The property panel's content, and the property objects with their dispatch (made by
+    // CreatePropertyBindings, freed by FreePropertyBindings).
+    TkxPropertyPanel *layPropertiesPanel = nullptr;
+    TToolbarPropertyHost *PropertyHost = nullptr;
+    TPropertyDispatch *PropertyDispatch = nullptr;
+    TLayoutCommands *LayoutCommands = nullptr;
     QTimer *tmrHideSelf = nullptr;
     QTimer *tmrWasUnselectedObjects = nullptr;
     // 0 idle, 1 armed by a left press on the overlay, 2 toolbar moved away for the drag.
     int AutoHideState = 0;
     // Chooses a picture file for the Image tool; the open-picture dialog unless replaced.
     std::function<QString()> OpenPictureDialog;
-    // The quick pen sizes of the property panel (radio group 40, Tag 2, 4 and 8).
+    // The quick pen group of the property panel (radio group 40, Tag 2, 4 and 8).
     QWidget *grpDrawQuickPen = nullptr;
     TColorPalette *mbcpPaintColor = nullptr;
     QAction *btnDrawQuickPenSize1 = nullptr;
