@@ -25,6 +25,7 @@ class TkxPropertyPanel;
 class TLayoutCommands;
 class TPropertyBinding;
 class TPropertyDispatch;
+class TPropertyHandlers;
 class TToolbarPropertyHost;
 class TSWDocument;
 class TSwToolBar;
@@ -78,6 +79,7 @@ class TfrmSlatewiseMain : public QWidget {
     void FitNewPicture(int Object);
     void OnVectPopupMenu(int X, int Y);
     void ReapplyQuickPenSize();
+    void RefreshLineDefaults();
     void ShowTrashWhileEditing();
     void HideTrash();
     void pnlDrawMouseDown(Qt::MouseButton Button, int X, int Y);
@@ -104,6 +106,7 @@ class TfrmSlatewiseMain : public QWidget {
     TToolbarPropertyHost *PropertyHost = nullptr;
     TPropertyDispatch *PropertyDispatch = nullptr;
     TLayoutCommands *LayoutCommands = nullptr;
+    TPropertyHandlers *PropertyHandlers = nullptr;
     QTimer *tmrHideSelf = nullptr;
     QTimer *tmrWasUnselectedObjects = nullptr;
     // 0 idle, 1 armed by a left press on the overlay, 2 toolbar moved away for the drag.

@@ -1,8 +1,11 @@
-// Command handlers of the toolbar that are still to come: the document commands and the
-// shape properties. Until then their buttons exist, keep their down state and do nothing
-// more. The working modes, tools, arrange commands and capture are in workingmodes.cpp,
-// autohide.cpp and arrangecommands.cpp.
+// Command handlers of the toolbar: the document commands still to come (until then their
+// buttons exist, keep their down state and do nothing more), and the shape buttons that the
+// property handlers serve. The working modes, tools, arrange commands and capture are in
+// workingmodes.cpp, autohide.cpp and arrangecommands.cpp.
 #include "frmslatewisemain.h"
+#include "propertyhandlers.h"
+
+#include <QAction>
 
 // Documents.
 void TfrmSlatewiseMain::btnRemoveAllObjectsClick() {}
@@ -10,7 +13,15 @@ void TfrmSlatewiseMain::btnLoadClick() {}
 void TfrmSlatewiseMain::btnSaveClick() {}
 
 // Shape properties.
-void TfrmSlatewiseMain::btnVectObjectLockedClick() {}
-void TfrmSlatewiseMain::btnVectObjectLockedResizingClick() {}
-void TfrmSlatewiseMain::btnVectObjectLockedMovingClick() {}
-void TfrmSlatewiseMain::btnVectSoftShadowEnabledClick() {}
+void TfrmSlatewiseMain::btnVectObjectLockedClick() {
+    PropertyHandlers->btnVectObjectLockClick(0, btnVectObjectLocked->isChecked());
+}
+void TfrmSlatewiseMain::btnVectObjectLockedResizingClick() {
+    PropertyHandlers->btnVectObjectLockClick(1, btnVectObjectLockedResizing->isChecked());
+}
+void TfrmSlatewiseMain::btnVectObjectLockedMovingClick() {
+    PropertyHandlers->btnVectObjectLockClick(2, btnVectObjectLockedMoving->isChecked());
+}
+void TfrmSlatewiseMain::btnVectSoftShadowEnabledClick() {
+    PropertyHandlers->btnVectSoftShadowEnabledClick(btnVectSoftShadowEnabled->isChecked());
+}

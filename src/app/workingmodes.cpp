@@ -14,6 +14,7 @@
 #include "layoutcommands.h"
 #include "propertybinding.h"
 #include "propertydispatch.h"
+#include "propertyhandlers.h"
 #include "slatewiseconfiguration.h"
 #include "swdocument.h"
 #include "swpage.h"
@@ -120,9 +121,16 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
 void TfrmSlatewiseMain::CreatePropertyBindings() {
     PropertyDispatch = new TPropertyDispatch(PropertyHost);
     LayoutCommands = new TLayoutCommands(PropertyHost, PropertyDispatch, this);
+    PropertyHandlers = new TPropertyHandlers(PropertyHost, PropertyDispatch, this);
+}
+
+void TfrmSlatewiseMain::RefreshLineDefaults() {
+    PropertyDispatch->RefreshLineDefaults();
 }
 
 void TfrmSlatewiseMain::FreePropertyBindings() {
+    delete PropertyHandlers;
+    PropertyHandlers = nullptr;
     delete LayoutCommands;
     LayoutCommands = nullptr;
     delete PropertyDispatch;

@@ -32,6 +32,9 @@ class TkxPropertyPanel : public QWidget {
     static TLayoutTree DesignTree();
 
     TkxLayoutControl *layProperties = nullptr;
+    // True while a binding puts its values into the controls: the controls' change
+    // handlers then write nothing.
+    bool ShowingValues = false;
     TEditorFocus *EditorFocus = nullptr;
 
     // "Line properties"

@@ -15,6 +15,7 @@
 #include "kxvectproppolyline.h"
 #include "kxvectpropruler.h"
 #include "kxvectproptext.h"
+#include "kxpropertypanel.h"
 #include "propertybindingset.h"
 #include "propertypanelhost.h"
 #include "toolbarmetrics.h"
@@ -80,8 +81,14 @@ void TPropertyDispatch::UpdatePropertyPanel(bool Apply, bool Show, int Object, q
         return;
     case dpomVect:
     case dpomDesign: {
-        if (TPropertyBinding *binding = BindingFor(Kind, Object))
+        if (TPropertyBinding *binding = BindingFor(Kind, Object)) {
+            // Showing a value is not changing it: the controls' handlers stay quiet.
+            TkxPropertyPanel *p = host->Panel();
+            const bool was = p->ShowingValues;
+            p->ShowingValues = true;
             binding->ShowValues(host);
+            p->ShowingValues = was;
+        }
         if (host->PresentationDown()) {
             host->SetPropertiesVisible(true);
             handMode->ApplyLayout(host);
