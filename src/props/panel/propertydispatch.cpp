@@ -3,6 +3,7 @@
 #include "kxdrawpanel.h"
 #include "kxdrawprophighlighter.h"
 #include "kxdrawproppencil.h"
+#include "kxpropertypanel.h"
 #include "kxprophandmode.h"
 #include "kxvectpropangle.h"
 #include "kxvectpropbitmap.h"
@@ -15,7 +16,6 @@
 #include "kxvectproppolyline.h"
 #include "kxvectpropruler.h"
 #include "kxvectproptext.h"
-#include "kxpropertypanel.h"
 #include "propertybindingset.h"
 #include "propertypanelhost.h"
 #include "toolbarmetrics.h"
@@ -102,12 +102,18 @@ void TPropertyDispatch::UpdatePropertyPanel(bool Apply, bool Show, int Object, q
             host->SetPropertiesVisible(false);
         } else {
             int object = Object;
+            const bool followsFirst = layer->selectedCount() > 0 && layer->selected(0) != Object;
             if (layer->selectedCount() > 0) {
                 object = layer->selected(0);
                 Kind = layer->object(object).kind;
             }
-            if (TPropertyBinding *binding = BindingFor(Kind, object))
+            if (TPropertyBinding *binding = BindingFor(Kind, object)) {
+                // With several objects the layout follows the first one: its shadow and
+                // shapes decide the groups and the width, not what the binding read last.
+                if (followsFirst)
+                    binding->ReadObject(layer, object);
                 binding->ApplyLayout(host);
+            }
             host->SetPropertiesVisible(true);
         }
         break;

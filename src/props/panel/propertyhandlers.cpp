@@ -67,9 +67,12 @@ void TPropertyHandlers::connectControls() {
     using C = TkxHexColorPicker;
     using T = TkxTrackBar;
     using I = TkxImageCombo;
-    on(p->dtVectPenColor, &C::changed, [p](TkxDrawPanel *d) { d->SetSelPenColor(p->dtVectPenColor->SelectedColor()); });
-    on(p->dtVectPenWidth, &T::changed, [p](TkxDrawPanel *d) { d->SetSelPenWidth(p->dtVectPenWidth->Position()); });
-    on(p->dtVectPenStyle, &I::changed, [p](TkxDrawPanel *d) { d->SetSelPenStyle(p->dtVectPenStyle->ItemValue()); });
+    on(p->dtVectPenColor, &C::changed,
+       [p](TkxDrawPanel *d) { d->SetSelPenColor(p->dtVectPenColor->SelectedColor()); });
+    on(p->dtVectPenWidth, &T::changed,
+       [p](TkxDrawPanel *d) { d->SetSelPenWidth(p->dtVectPenWidth->Position()); });
+    on(p->dtVectPenStyle, &I::changed,
+       [p](TkxDrawPanel *d) { d->SetSelPenStyle(p->dtVectPenStyle->ItemValue()); });
     on(p->dtVectBeginShape, &I::changed, [this, p](TkxDrawPanel *d) {
         d->SetSelBeginShape(p->dtVectBeginShape->ItemValue());
         dispatch->RefreshLineDefaults();
@@ -86,19 +89,21 @@ void TPropertyHandlers::connectControls() {
        [p](TkxDrawPanel *d) { d->SetSelLabelBrushColor(p->dtVectLabelBrushColor->SelectedColor()); });
     on(p->dtVectLabelBrushStyle, &I::changed,
        [p](TkxDrawPanel *d) { d->SetSelLabelBrushStyle(p->dtVectLabelBrushStyle->ItemValue()); });
-    on(p->btnVectLabelPositionBegin, &QAbstractButton::clicked, [](TkxDrawPanel *d) { d->SetSelLabelPosition(0); });
-    on(p->btnVectLabelPositionEnd, &QAbstractButton::clicked, [](TkxDrawPanel *d) { d->SetSelLabelPosition(1); });
+    on(p->btnVectLabelPositionBegin, &QAbstractButton::clicked,
+       [](TkxDrawPanel *d) { d->SetSelLabelPosition(0); });
+    on(p->btnVectLabelPositionEnd, &QAbstractButton::clicked,
+       [](TkxDrawPanel *d) { d->SetSelLabelPosition(1); });
     on(p->dtVectFontName, &QFontComboBox::currentFontChanged,
        [p](TkxDrawPanel *d) { d->SetSelFontName(p->dtVectFontName->currentFont().family()); });
     on(p->dtVectFontHeight, &QSpinBox::valueChanged,
        [p](TkxDrawPanel *d) { d->SetSelFontHeight(p->dtVectFontHeight->value()); });
     on(p->btnVectFontLocked, &QAbstractButton::clicked,
        [p](TkxDrawPanel *d) { d->SetSelFontLocked(p->btnVectFontLocked->isChecked()); });
-    on(p->dtVectFontAngle, &T::changed, [p](TkxDrawPanel *d) { d->SetSelFontAngle(p->dtVectFontAngle->Position()); });
+    on(p->dtVectFontAngle, &T::changed,
+       [p](TkxDrawPanel *d) { d->SetSelFontAngle(p->dtVectFontAngle->Position()); });
     // The stored text has one space before and after what was typed.
-    on(p->dtVectText, &QLineEdit::textChanged, [p](TkxDrawPanel *d) {
-        d->SetSelText(QLatin1Char(' ') + p->dtVectText->text() + QLatin1Char(' '));
-    });
+    on(p->dtVectText, &QLineEdit::textChanged,
+       [p](TkxDrawPanel *d) { d->SetSelText(QLatin1Char(' ') + p->dtVectText->text() + QLatin1Char(' ')); });
     on(p->dtVectTransparency, &T::changed,
        [p](TkxDrawPanel *d) { d->SetSelTransparency(p->dtVectTransparency->Position()); });
     on(p->dtVectSoftShadowRadius, &T::changed, [p](TkxDrawPanel *d) {
