@@ -1,0 +1,134 @@
+// The property panel as a user meets it: a box drawn in Shapes, selected in Designer, gets a
+// red fill from the fill colour picker and a thick outline from the width track bar; Shadow
+// gives it a shadow; Lock keeps it in place when it is dragged.
+#include "e2esupport.h"
+#include "imagecompare.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kToolbar = QStringLiteral("Slatewise");
+const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
+
+// A light desktop, so that black outlines and shadows show.
+QImage desktopPicture() {
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    img.fill(QColor(225, 230, 235));
+    return img;
+}
+
+bool isRed(const QColor &c) {
+    return c.red() > 235 && c.green() < 20 && c.blue() < 20;
+}
+
+class Properties : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.start(QSize(1920, 1080), false)) << "no X server";
+        const QString file = folder.filePath(QStringLiteral("desktop.png"));
+        ASSERT_TRUE(desktopPicture().save(file));
+        QProcess display;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        display.setProcessEnvironment(env);
+        display.start(QStringLiteral("/usr/bin/display"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), file});
+        ASSERT_TRUE(display.waitForFinished(15000));
+        ASSERT_TRUE(app.start({}, x.display()));
+        ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
+        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
+        toolbar = x.findWindows(kToolbar).first();
+        ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
+        QThread::msleep(300);
+    }
+    QRect toolbarRect() const { return x.windowGeometry(toolbar); }
+    // Toolbar-relative points: the main bar's mode buttons and the left docks' buttons.
+    void clickAt(const QPoint &relative) {
+        x.click(toolbarRect().topLeft() + relative);
+        QThread::msleep(400);
+    }
+    void drag(const QPoint &from, const QPoint &to) {
+        x.moveMouse(from);
+        QThread::msleep(50);
+        x.press();
+        for (int i = 1; i <= 6; ++i) {
+            x.moveMouse(from + (to - from) * i / 6);
+            QThread::msleep(40);
+        }
+        QThread::msleep(300);
+        x.release();
+        QThread::msleep(500);
+    }
+    void save(const QImage &shot, const QString &name) {
+        QDir().mkpath(testOutputDir());
+        shot.save(QDir(testOutputDir()).filePath(name + QStringLiteral(".png")));
+    }
+
+    e2e::XServer x;
+    e2e::AppRun app;
+    QTemporaryDir folder;
+    QString toolbar;
+};
+
+} // namespace
+
+TEST_F(Properties, RedFillThickOutlineShadowAndLock) {
+    const QPoint shapes(2 + 1 + 2 * 22 + 11, 32), designer(2 + 1 + 3 * 22 + 11, 32);
+    clickAt(shapes);
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kOverlay).isEmpty(); }, 5000));
+    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    clickAt(QPoint(13, 63)); // Box
+    drag(QPoint(800, 500), QPoint(1000, 650));
+    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    clickAt(designer);
+    x.click(QPoint(900, 575));
+    QThread::msleep(600);
+
+    // The fill picker is the honeycomb on the right: its pure red cell.
+    QImage shot = x.screenshot();
+    const QRect bar = toolbarRect();
+    QPoint red(-1, -1);
+    for (int y = bar.top() + 50; y < bar.bottom(); ++y) {
+        for (int xx = bar.left(); xx < bar.right(); ++xx) {
+            if (isRed(shot.pixelColor(xx, y)) && xx > red.x())
+                red = QPoint(xx, y);
+        }
+    }
+    ASSERT_GE(red.x(), 0) << "no red cell in the panel";
+    x.click(red - QPoint(3, 0));
+    QThread::msleep(400);
+    // The width track bar: one page step to the right of its handle.
+    clickAt(QPoint(255, 74));
+    QThread::msleep(500);
+    shot = x.screenshot();
+    save(shot, QStringLiteral("properties-red-box"));
+    EXPECT_TRUE(isRed(shot.pixelColor(900, 575)));
+    int dark = 0;
+    for (int xx = 785; xx < 830; ++xx)
+        dark += shot.pixelColor(xx, 540).lightness() < 60 ? 1 : 0;
+    EXPECT_GE(dark, 6) << "the outline is not thick";
+
+    // Shadow: the desktop right of and below the box darkens.
+    const QColor before = shot.pixelColor(1006, 656);
+    clickAt(QPoint(13, 85));
+    QThread::msleep(500);
+    shot = x.screenshot();
+    save(shot, QStringLiteral("properties-shadow"));
+    EXPECT_LT(shot.pixelColor(1006, 656).lightness(), before.lightness() - 20);
+
+    // Lock: a drag no longer moves the box.
+    clickAt(QPoint(13, 63));
+    drag(QPoint(900, 575), QPoint(1200, 800));
+    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    shot = x.screenshot();
+    save(shot, QStringLiteral("properties-locked"));
+    EXPECT_TRUE(isRed(shot.pixelColor(900, 575)));
+    EXPECT_FALSE(isRed(shot.pixelColor(1150, 780)));
+}
