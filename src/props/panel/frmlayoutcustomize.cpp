@@ -73,7 +73,7 @@ TfrmLayoutCustomize::TfrmLayoutCustomize(TkxLayoutControl *layoutControl, QWidge
     tvLayout->setDragDropMode(QAbstractItemView::DragDrop);
     tvLayout->setDefaultDropAction(Qt::MoveAction);
     tvLayout->setSelectionMode(QAbstractItemView::SingleSelection);
-    tvLayout->setMinimumSize(260, 320);
+    tvLayout->setMinimumSize(330, 360);
     tree->Dropped = [this] {
         ApplyFromView();
         Reload();
@@ -92,7 +92,7 @@ TfrmLayoutCustomize::TfrmLayoutCustomize(TkxLayoutControl *layoutControl, QWidge
     lbHidden = new QListWidget(this);
     lbHidden->setObjectName(QStringLiteral("lbHidden"));
     lbHidden->setDragDropMode(QAbstractItemView::DragOnly);
-    lbHidden->setMinimumWidth(170);
+    lbHidden->setMinimumWidth(230);
     right->addWidget(lbHidden, 1);
     btnHide = new QPushButton(tr("Hide"), this);
     btnRestore = new QPushButton(tr("Bring back"), this);
@@ -282,6 +282,8 @@ void TfrmLayoutCustomize::ApplyFromView() {
     QString error;
     loading = true;
     const bool ok = control->Apply(t, &error);
+    if (ok)
+        control->GrowWindowToFit();
     loading = false;
     if (!ok)
         QMessageBox::warning(this, windowTitle(), tr("The panel cannot be arranged so: %1").arg(error));

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QFile>
+#include <QScreen>
 
 TkxLayoutControl::TkxLayoutControl(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("layProperties"));
@@ -223,9 +224,31 @@ bool TkxLayoutControl::IsVisibleInArrangement(const QString &name) const {
     return node && !node->hidden && !codeHidden.contains(name);
 }
 
+void TkxLayoutControl::GrowWindowToFit() {
+    if (!isVisible())
+        return;
+    rootLayout->activate();
+    const QSize need = sizeHint();
+    const int dw = qMax(0, need.width() - width()), dh = qMax(0, need.height() - height());
+    if (dw > 0 || dh > 0)
+        window()->resize(window()->width() + dw, window()->height() + dh);
+}
+
 void TkxLayoutControl::Customize() {
-    if (!customizeWindow)
+    if (!customizeWindow) {
         customizeWindow = new TfrmLayoutCustomize(this, window());
+        // Below the toolbar, so that the live panel stays in view while it is rearranged.
+        customizeWindow->adjustSize();
+        const QRect bar = window()->frameGeometry();
+        QPoint at(bar.left(), bar.bottom() + 12);
+        if (const QScreen *s = window()->screen()) {
+            const QRect area = s->availableGeometry();
+            at.setX(qBound(area.left(), at.x(), area.right() - customizeWindow->width()));
+            if (at.y() + customizeWindow->height() > area.bottom())
+                at.setY(qMax(area.top(), bar.top() - customizeWindow->height() - 12));
+        }
+        customizeWindow->move(at);
+    }
     customizeWindow->show();
     customizeWindow->raise();
     customizeWindow->activateWindow();

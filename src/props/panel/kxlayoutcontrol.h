@@ -50,6 +50,10 @@ class TkxLayoutControl : public QWidget {
     // The node is placed, not hidden by the arrangement and not hidden by code.
     bool IsVisibleInArrangement(const QString &name) const;
 
+    // Makes the window that holds the control large enough for the arrangement (after the
+    // user rearranged it by hand).
+    void GrowWindowToFit();
+
     // Opens the customisation window over the live panel (one at a time).
     void Customize();
     TfrmLayoutCustomize *CustomizeWindow() const { return customizeWindow; }

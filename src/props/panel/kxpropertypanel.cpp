@@ -126,6 +126,7 @@ void TkxPropertyPanel::BuildControls() {
     };
 
     picker(dtVectPenColor, "dtVectPenColor");
+    dtVectPenColor->setToolTip(tr("Line colour"));
     track(dtVectPenWidth, "dtVectPenWidth", 1, 99, tr("Width"));
     dtVectPenWidth->SetPosition(1);
     combo(dtVectPenStyle, "dtVectPenStyle", PropertyPictures::PenStyles(), lineSize, false, tr("Style"));
@@ -168,6 +169,7 @@ void TkxPropertyPanel::BuildControls() {
             c->AddItem(tr(i.text), i.image, i.value);
     };
     picker(dtVectLabelBrushColor, "dtVectLabelBrushColor");
+    dtVectLabelBrushColor->setToolTip(tr("Label colour"));
     btnVectLabelPositionBegin = toggle(p, "btnVectLabelPositionBegin", tr("Label at the start"), tr("Start"));
     btnVectLabelPositionEnd = toggle(p, "btnVectLabelPositionEnd", tr("Label at the end"), tr("End"));
     auto *labelPosition = new QButtonGroup(this);
@@ -179,6 +181,7 @@ void TkxPropertyPanel::BuildControls() {
     fillItems(dtVectLabelBrushStyle);
 
     picker(dtVectBrushColor, "dtVectBrushColor");
+    dtVectBrushColor->setToolTip(tr("Fill colour"));
     combo(dtVectBrushStyle, "dtVectBrushStyle", fills, fillSize, true, tr("Style"));
     fillItems(dtVectBrushStyle);
     btnVectBoxHighlight = toggle(p, "btnVectBoxHighlight", tr("Highlight box"), tr("Highlight"));
@@ -221,6 +224,7 @@ void TkxPropertyPanel::BuildControls() {
     mbcpPaintColor->SetCellSize(12);
     mbcpPaintColor->SetColorStrings(defaultQuickPaletteColors());
     mbcpPaintColor->SetSelectedColor(0);
+    mbcpPaintColor->setToolTip(tr("Pen colour"));
     mbcpPaintColor->setFixedWidth(96);
     mbcpPaintColor->setFixedHeight(mbcpPaintColor->heightForWidth(96));
     grpRadio40 = new QActionGroup(this);
@@ -256,6 +260,7 @@ void TkxPropertyPanel::BuildControls() {
 
     iemwCustomPageImagesHost = new QWidget(p);
     iemwCustomPageImagesHost->setObjectName(QStringLiteral("iemwCustomPageImages"));
+    iemwCustomPageImagesHost->setToolTip(tr("Custom page images"));
     auto *strip = new QVBoxLayout(iemwCustomPageImagesHost);
     strip->setContentsMargins(0, 0, 0, 0);
     // Until the pages panel gives the page's strip of pictures, say what will be here.
