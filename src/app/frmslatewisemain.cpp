@@ -9,6 +9,7 @@
 #include "frmslatewisesplash.h"
 #include "kxpanel.h"
 #include "slatewiseconfiguration.h"
+#include "toolbarmetrics.h"
 #include "swtoolbar.h"
 #include "x11windows.h"
 
@@ -47,7 +48,7 @@ TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances
 
     BuildWindow();
     move(496, 0);
-    resize(277, 45);
+    resize(ToolbarMetrics::MainBarWidth, ToolbarMetrics::MainBarHeight);
     CreateWorkingModeParts();
     FormCreate();
 }
