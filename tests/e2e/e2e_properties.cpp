@@ -5,6 +5,8 @@
 #include "imagecompare.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -131,4 +133,55 @@ TEST_F(Properties, RedFillThickOutlineShadowAndLock) {
     save(shot, QStringLiteral("properties-locked"));
     EXPECT_TRUE(isRed(shot.pixelColor(900, 575)));
     EXPECT_FALSE(isRed(shot.pixelColor(1150, 780)));
+}
+
+// An installation without a layout file: the start stops with the file error in a message
+// box (not a silent exit), and the program ends with a failure code once it is closed.
+TEST(PropertiesStart, AMissingLayoutFileIsShownAndStopsTheStart) {
+    e2e::XServer x;
+    ASSERT_TRUE(x.start(QSize(1280, 800), false)) << "no X server";
+    QTemporaryDir install;
+    ASSERT_TRUE(install.isValid());
+    const QString program = install.filePath(QStringLiteral("slatewise"));
+    ASSERT_TRUE(QFile::copy(e2e::programPath(), program));
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
+    // Every layout but the box's.
+    const QDir shipped(QFileInfo(e2e::programPath()).dir().filePath(QStringLiteral("Layouts")));
+    ASSERT_TRUE(QDir(install.path()).mkdir(QStringLiteral("Layouts")));
+    for (const QString &name : shipped.entryList(QDir::Files)) {
+        if (!name.startsWith(QStringLiteral("Box.swlay")))
+            QFile::copy(shipped.filePath(name), install.filePath(QStringLiteral("Layouts/") + name));
+    }
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), install.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), install.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), install.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    run.setProcessEnvironment(env);
+    run.start(program, {});
+    ASSERT_TRUE(run.waitForStarted(5000));
+    QString box;
+    ASSERT_TRUE(e2e::waitFor(
+        [&] {
+            const QStringList found = x.findWindows(QStringLiteral("Slatewise"));
+            box = found.isEmpty() ? QString() : found.first();
+            return !box.isEmpty();
+        },
+        15000));
+    EXPECT_EQ(run.state(), QProcess::Running);
+    const QImage shot = x.screenshot();
+    QDir().mkpath(testOutputDir());
+    shot.save(QDir(testOutputDir()).filePath(QStringLiteral("properties-missing-layout.png")));
+    x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+    x.xdotool({QStringLiteral("key"), QStringLiteral("--window"), box, QStringLiteral("Return")});
+    if (!run.waitForFinished(5000)) {
+        // The box may not have taken the key: its button is under the pointer's reach.
+        const QRect r = x.windowGeometry(box);
+        x.click(r.center() + QPoint(r.width() / 2 - 50, r.height() / 2 - 25));
+        ASSERT_TRUE(run.waitForFinished(5000));
+    }
+    EXPECT_EQ(run.exitCode(), 1);
 }
