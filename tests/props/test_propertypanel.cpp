@@ -1,10 +1,12 @@
 // The property panel through the real toolbar (offscreen): each kind's arrangement and size,
 // the layout commands, the customisation window, the bindings' reading and showing, the
 // controls' handlers on the selection and the defaults, and typing into the panel.
+#include "colorpalette.h"
 #include "editorfocus.h"
 #include "frmlayoutcustomize.h"
 #include "frmslatewisemain.h"
 #include "kxdrawpanel.h"
+#include "kxdrawproppencil.h"
 #include "kxhexcolorpicker.h"
 #include "kximagecombo.h"
 #include "kxlayoutcontrol.h"
@@ -431,6 +433,18 @@ TEST_F(Panel, EachControlWritesItsPropertyToTheSelectionAndTheDefaults) {
                                p()->dtVectPenColor->CellCenter(40).toPoint());
          },
          [&](const VectObject &o) { return o.penColor == p()->dtVectPenColor->CellColor(40); }},
+        {"label colour",
+         [&] {
+             QTest::mouseClick(p()->dtVectLabelBrushColor, Qt::LeftButton, {},
+                               p()->dtVectLabelBrushColor->CellCenter(7).toPoint());
+         },
+         [&](const VectObject &o) { return o.labelBrushColor == p()->dtVectLabelBrushColor->CellColor(7); }},
+        {"font", [&] { p()->dtVectFontName->setCurrentIndex(p()->dtVectFontName->count() - 1); },
+         [&](const VectObject &o) {
+             return o.fontName == p()->dtVectFontName->currentFont().family().left(31);
+         }},
+        {"begin shape", [&] { p()->dtVectBeginShape->setCurrentIndex(2); },
+         [](const VectObject &o) { return o.beginShape == esArrowOut; }},
         {"pen width", [&] { p()->dtVectPenWidth->SetPosition(8); },
          [](const VectObject &o) { return o.penWidth == 8; }},
         {"pen style", [&] { p()->dtVectPenStyle->setCurrentIndex(1); },
@@ -541,4 +555,21 @@ TEST_F(Panel, TypingIntoTheTextEditThenArrowsMoveShapesAgain) {
     QTest::keyClick(w->pnlDraw->IEVect, Qt::Key_Right);
     QTest::keyRelease(w->pnlDraw->IEVect, Qt::Key_Right);
     EXPECT_GT(layer()->object(a).left, left);
+}
+
+TEST_F(Panel, ThePaletteFileReplacesTheQuickColours) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile::copy(QStringLiteral(SW_LAYOUTS_DIR "/DrawQuick.swlay"),
+                dir.filePath(QStringLiteral("DrawQuick.swlay")));
+    QFile palette(dir.filePath(QStringLiteral("DrawQuick.swlay.palette")));
+    ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
+    palette.write("$000000FF\n$0000FF00\n$00FF0000\n");
+    palette.close();
+    TkxDrawPropPencil pen(dir.path());
+    w->PressButton(w->btnPenEraser);
+    // Also when the quick-pen layout is already the panel's.
+    ASSERT_EQ(w->CurrentLayoutName, QStringLiteral("DrawQuick.swlay"));
+    pen.ApplyLayout(w->PropertyHost);
+    EXPECT_EQ(p()->mbcpPaintColor->Colors(), QVector<SwColor>({0x0000FF, 0x00FF00, 0xFF0000}));
 }
