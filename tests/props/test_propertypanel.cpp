@@ -5,6 +5,7 @@
 #include "editorfocus.h"
 #include "frmlayoutcustomize.h"
 #include "frmslatewisemain.h"
+#include "imagecompare.h"
 #include "kxdrawpanel.h"
 #include "kxdrawproppencil.h"
 #include "kxhexcolorpicker.h"
@@ -171,6 +172,10 @@ TEST_F(Panel, EachKindShowsItsControlGroups) {
         const TStoredLayout stored = TStoredLayout::Read(QLatin1String(k.layout));
         EXPECT_EQ(w->size(), QSize(stored.FormWidth + 27, stored.FormHeight));
         QCoreApplication::processEvents();
+        // The panel's picture, for a look at each kind's arrangement.
+        QDir().mkpath(testOutputDir());
+        w->grab().save(
+            QDir(testOutputDir()).filePath(QStringLiteral("panel-%1.png").arg(QLatin1String(k.layout))));
         EXPECT_LE(lay()->minimumSizeHint().width(), w->pnlProperties->width());
         EXPECT_LE(lay()->minimumSizeHint().height(), w->pnlProperties->height());
     }
