@@ -1,6 +1,9 @@
 #pragma once
 
+#include "swchangetype.h"
 #include "toolbarplacement.h"
+
+#include <QMessageBox>
 
 #include <QStringList>
 #include <QWidget>
@@ -20,6 +23,9 @@ class TASGScreenCapture;
 class TfrmSlatewiseDraw;
 class TkxDrawPanel;
 class TColorPalette;
+class TDocumentBinding;
+class TDocumentCommands;
+class TDocumentDialogs;
 class TkxPanel;
 class TkxPropertyPanel;
 class TLayoutCommands;
@@ -28,6 +34,7 @@ class TPropertyDispatch;
 class TPropertyHandlers;
 class TToolbarPropertyHost;
 class TSWDocument;
+class TSWPage;
 class TSwToolBar;
 class TWindowDrag;
 
@@ -57,8 +64,18 @@ class TfrmSlatewiseMain : public QWidget {
     void CreatePropertyBindings();
     void FreePropertyBindings();
     void FreeDocument();
-    // Opens a document file; until the document commands exist it announces the request.
+
+    // --- the document (frmslatewisemaindocument.cpp): forwards to DocumentCommands and
+    // DocumentBinding (src/lesson)
     void OpenDocumentFile(const QString &fileName);
+    bool SaveDocumentAs(const QString &FileName);
+    QMessageBox::StandardButton AskSave();
+    void StoreCurrentPage();
+    void DocumentChanged(TSWDocument *Sender, TSWChangeType ChangeType);
+    void ApplyPageBackground();
+    void ApplyPage();
+    void PagesPanelPageChanged(TSWPage *Page);
+    void PagesPanelRefresh();
 
     // --- placement
     void BringToolbarToFront();
@@ -100,6 +117,10 @@ class TfrmSlatewiseMain : public QWidget {
     TkxDrawPanel *pnlDraw = nullptr;
     TASGScreenCapture *zovScreenCapture = nullptr;
     TSWDocument *Document = nullptr;
+    // Made by CreateDocument; the pages panel plugs in with DocumentBinding->SetPagesPanel.
+    TDocumentBinding *DocumentBinding = nullptr;
+    TDocumentCommands *DocumentCommands = nullptr;
+    TDocumentDialogs *DocumentDialogs = nullptr;
     // The property panel's content, and the property objects with their dispatch (made by
     // CreatePropertyBindings, freed by FreePropertyBindings).
     TkxPropertyPanel *layPropertiesPanel = nullptr;

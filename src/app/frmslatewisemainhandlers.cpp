@@ -1,16 +1,10 @@
-// Command handlers of the toolbar: the document commands still to come (until then their
-// buttons exist, keep their down state and do nothing more), and the shape buttons that the
-// property handlers serve. The working modes, tools, arrange commands and capture are in
-// workingmodes.cpp, autohide.cpp and arrangecommands.cpp.
+// Command handlers of the toolbar for the shape buttons that the property handlers serve. The
+// working modes, tools, arrange commands and capture are in workingmodes.cpp, autohide.cpp and
+// arrangecommands.cpp; the document commands in frmslatewisemaindocument.cpp.
 #include "frmslatewisemain.h"
 #include "propertyhandlers.h"
 
 #include <QAction>
-
-// Documents.
-void TfrmSlatewiseMain::btnRemoveAllObjectsClick() {}
-void TfrmSlatewiseMain::btnLoadClick() {}
-void TfrmSlatewiseMain::btnSaveClick() {}
 
 // Shape properties.
 void TfrmSlatewiseMain::btnVectObjectLockedClick() {

@@ -1,6 +1,7 @@
 // The toolbar's working modes: the overlay brought up over a fresh desktop picture, the mode
 // and tool buttons, and how the bars and the property panel follow the selection.
 #include "busy.h"
+#include "busyscope.h"
 #include "capturecommand.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
@@ -109,10 +110,7 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     parts.LayoutWindow = [this] { LayoutWindow(); };
     parts.BringToolbarToFront = [this] { BringToolbarToFront(); };
     parts.VectSelectionChanged = [this] { VectSelectionChanged(); };
-    parts.StorePageObjects = [this] {
-        if (Document)
-            Document->CurrentPage()->StoreObjects(GetDrawPanel()->layer());
-    };
+    parts.StorePageObjects = [this] { StoreCurrentPage(); };
     PropertyHost = new TToolbarPropertyHost(parts);
 
     OpenPictureDialog = [this] { return RunOpenPictureDialog(); };
@@ -135,18 +133,6 @@ void TfrmSlatewiseMain::FreePropertyBindings() {
     LayoutCommands = nullptr;
     delete PropertyDispatch;
     PropertyDispatch = nullptr;
-}
-
-void TfrmSlatewiseMain::CreateDocument() {
-    Document = new TSWDocument(Configuration ? Configuration->TempFolder() : QString());
-    TkxDrawPanel *panel = GetDrawPanel();
-    Document->SetPageWidth(panel->width());
-    Document->SetPageHeight(panel->height());
-}
-
-void TfrmSlatewiseMain::FreeDocument() {
-    delete Document;
-    Document = nullptr;
 }
 
 // --- the overlay
@@ -235,10 +221,7 @@ QString TfrmSlatewiseMain::RunOpenPictureDialog() {
 void TfrmSlatewiseMain::btnMouseClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     panel->SetOperationMode(dpomMouse);
-    // Text typed into an open editor belongs to the page that is stored now.
-    panel->IEVect->finishTextEdit();
-    if (Document)
-        Document->CurrentPage()->StoreObjects(panel->layer());
+    StoreCurrentPage();
     frmDraw->hide();
     UpdateModeBars(false);
 }
@@ -265,17 +248,16 @@ void TfrmSlatewiseMain::btnSelectClick() {
 
 void TfrmSlatewiseMain::btnInteractivePageClick() {
     TkxDrawPanel *panel = GetDrawPanel();
-    ShowBusy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
-    struct Hide {
-        ~Hide() { HideBusy(); }
-    } hideBusy;
+    BusyScope busy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
     if (btnInteractivePage->isChecked()) {
         panel->InteractivePage = true;
-        if (Document)
-            Document->CurrentPage()->StoreObjects(panel->layer());
+        StoreCurrentPage();
         // The page's own background replaces a desktop picture that may have been taken
         // since the tools were last on.
-        panel->SetBackgroundColor(0xFFFFFF);
+        ApplyPageBackground();
+        // Storing ended painting; the pen goes on writing on the page.
+        if (panel->OperationMode() == dpomDraw)
+            panel->BeginPainting();
         interactivePageShown = true;
     } else {
         panel->InteractivePage = false;
@@ -383,8 +365,25 @@ void TfrmSlatewiseMain::btnRulerClick() {
 void TfrmSlatewiseMain::btnInsertBitmapClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     const QString fileName = OpenPictureDialog ? OpenPictureDialog() : QString();
-    // Cancelled: the button stays down and the previous tool stays in effect.
+    // Cancelled: the tool in hand stays, and so its button comes down again.
     if (fileName.isEmpty()) {
+        const VectTool tool = panel->IEVect->tool();
+        const bool polygon = panel->layer()->object(VectorLayer::DefaultsHandle).polylineClosed;
+        const std::pair<VectTool, QAction *> buttons[] = {
+            {VectTool::Line, btnLine},
+            {VectTool::Box, btnRectangle},
+            {VectTool::Ellipse, btnEllipse},
+            {VectTool::Text, btnText},
+            {VectTool::Memo, btnMemo},
+            {VectTool::Angle, btnAngle},
+            {VectTool::LineLabel, btnLineLabel},
+            {VectTool::Ruler, btnRuler},
+            {VectTool::Picture, btnInsertBitmap},
+            {VectTool::ObjectSelection, btnQuickMove},
+            {VectTool::Polyline, polygon ? btnPolygon : btnPolyline}};
+        for (const auto &b : buttons)
+            if (b.first == tool)
+                b.second->setChecked(true);
         panel->FocusVect();
         return;
     }
