@@ -184,6 +184,8 @@ TEST_F(Panel, EachKindShowsItsControlGroups) {
 TEST_F(Panel, LineWidthCorrectionsAndTheArrowDefaults) {
     w->PressButton(w->btnObjects);
     auto *line = binding<TkxVectPropLine>(TPropertyBindingSet::Line);
+    // A tool's panel shows the new-object defaults, which its edits change.
+    EXPECT_EQ(p()->dtVectPenWidth->Position(), layer()->object(-1).penWidth);
     // The Line tool: no arrow and no shadow on the defaults.
     EXPECT_FALSE(shown("grpVectBrushProp"));
     EXPECT_FALSE(shown("grpVectShadow"));

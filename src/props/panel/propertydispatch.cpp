@@ -81,6 +81,12 @@ void TPropertyDispatch::UpdatePropertyPanel(bool Apply, bool Show, int Object, q
         return;
     case dpomVect:
     case dpomDesign: {
+        // A tool's panel shows what the next object gets: the new-object defaults, which
+        // every edit of the panel changes, not what the binding read from an older object.
+        if (!Apply && Object == VectorLayer::DefaultsHandle && layer->selectedCount() == 0) {
+            if (TPropertyBinding *binding = BindingFor(Kind, Object))
+                binding->ReadObject(layer, Object);
+        }
         if (TPropertyBinding *binding = BindingFor(Kind, Object)) {
             // Showing a value is not changing it: the controls' handlers stay quiet.
             TkxPropertyPanel *p = host->Panel();
