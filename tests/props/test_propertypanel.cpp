@@ -580,3 +580,24 @@ TEST_F(Panel, ThePaletteFileReplacesTheQuickColours) {
     pen.ApplyLayout(w->PropertyHost);
     EXPECT_EQ(p()->mbcpPaintColor->Colors(), QVector<SwColor>({0x0000FF, 0x00FF00, 0xFF0000}));
 }
+
+TEST_F(Panel, EachChangeIsOneUndoStepAndARunOfOneControlIsOne) {
+    const int a = add(vkBox, QRect(10, 10, 50, 50));
+    const int b = add(vkBox, QRect(100, 10, 50, 50));
+    designerSelect({a, b});
+    const int before = layer()->undoCount();
+    for (int width : {5, 6, 7, 8})
+        p()->dtVectPenWidth->SetPosition(width);
+    EXPECT_EQ(layer()->undoCount(), before + 1);
+    p()->dtVectBrushStyle->setCurrentIndex(2);
+    EXPECT_EQ(layer()->undoCount(), before + 2);
+    w->PressButton(w->btnVectObjectLocked);
+    EXPECT_EQ(layer()->undoCount(), before + 3);
+    w->PressButton(w->btnUndo);
+    EXPECT_EQ(layer()->object(a).style, vsAll);
+    w->PressButton(w->btnUndo);
+    EXPECT_EQ(layer()->object(b).brushStyle, bsSolid);
+    EXPECT_EQ(layer()->object(b).penWidth, 8);
+    w->PressButton(w->btnUndo);
+    EXPECT_NE(layer()->object(a).penWidth, 8);
+}

@@ -54,12 +54,19 @@ TkxVectPropBase *TPropertyHandlers::CurrentBinding() const {
 
 void TPropertyHandlers::connectControls() {
     TkxPropertyPanel *p = host->Panel();
-    // Each control's change, written to the selection and the defaults.
-    auto on = [this](auto *control, auto signal, std::function<void(TkxDrawPanel *)> write) {
-        connect(control, signal, this, [this, write] {
+    // Each control's change, written to the selection and the defaults. The controls that
+    // change in runs (a dragged track bar, typing, the spin edit) make one undo step of each
+    // run: their own key merges the steps that follow one another.
+    int nextKey = 0x50A0;
+    auto on = [this, &nextKey](auto *control, auto signal, std::function<void(TkxDrawPanel *)> write) {
+        const bool runs = qobject_cast<TkxTrackBar *>(control) || qobject_cast<QLineEdit *>(control) ||
+                          qobject_cast<QSpinBox *>(control);
+        const int key = runs ? nextKey++ : 0;
+        connect(control, signal, this, [this, write, key] {
             if (!writing())
                 return;
             TkxDrawPanel *panel = host->DrawPanel();
+            VectorLayer::Step step(panel->layer(), key);
             write(panel);
             host->StorePageObjects();
         });
@@ -152,7 +159,7 @@ void TPropertyHandlers::FontStyleClick(int bit, bool down) {
         panel->SetSelFontStyles(s);
     } else {
         // Several objects (or only the defaults): each keeps its other styles. One undo step.
-        layer->saveUndo();
+        VectorLayer::Step step(layer);
         layer->beginUpdate();
         auto apply = [bit, down](VectObject &o) {
             o.fontStyles = quint8(down ? (o.fontStyles | bit) : (o.fontStyles & ~bit));
@@ -183,7 +190,7 @@ void TPropertyHandlers::btnLoadImageClick() {
             ShowError(tr("The picture \"%1\" cannot be read.").arg(fileName));
         return;
     }
-    layer->saveUndo();
+    VectorLayer::Step step(layer);
     layer->updateObject(layer->selected(0), [&picture](VectObject &o) {
         o.bitmap = picture;
         o.bitmapEncoded.clear();
@@ -203,7 +210,7 @@ void TPropertyHandlers::btnVectSoftShadowEnabledClick(bool down) {
             shadow.radius = binding->ShadowRadius;
         }
         shadow.enabled = down;
-        layer->saveUndo();
+        VectorLayer::Step step(layer);
         layer->beginUpdate();
         for (int h : layer->selection())
             layer->updateObject(h, [shadow](VectObject &o) { o.softShadow = shadow; });
@@ -222,7 +229,7 @@ void TPropertyHandlers::btnVectObjectLockClick(int which, bool down) {
         static const quint8 locked[] = {vsSelectable | vsVisible, vsSelectable | vsMovable | vsVisible,
                                         vsSelectable | vsSizeable | vsVisible};
         const quint8 style = down ? locked[qBound(0, which, 2)] : vsAll;
-        layer->saveUndo();
+        VectorLayer::Step step(layer);
         layer->beginUpdate();
         for (int h : layer->selection())
             layer->updateObject(h, [style](VectObject &o) { o.style = style; });
