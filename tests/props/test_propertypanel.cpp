@@ -535,6 +535,10 @@ TEST_F(Panel, ShadowAndLockButtonsChangeTheSelection) {
     for (const auto &l : locks) {
         w->PressButton(l.button);
         EXPECT_EQ(layer()->object(a).style, l.style);
+        // The arrow keys move only what may move.
+        const int left = layer()->object(a).left;
+        w->pnlDraw->MoveSelRight(1);
+        EXPECT_EQ(layer()->object(a).left, left + ((l.style & vsMovable) ? 1 : 0));
         EXPECT_EQ(layer()->object(b).style, l.style);
         // The buttons show the selection: exactly this one down.
         for (const auto &other : locks)
