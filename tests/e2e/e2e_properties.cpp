@@ -26,6 +26,11 @@ QImage desktopPicture() {
     return img;
 }
 
+void save(const QImage &shot, const QString &name) {
+    QDir().mkpath(testOutputDir());
+    shot.save(QDir(testOutputDir()).filePath(name + QStringLiteral(".png")));
+}
+
 bool isRed(const QColor &c) {
     return c.red() > 235 && c.green() < 20 && c.blue() < 20;
 }
@@ -67,10 +72,6 @@ class Properties : public ::testing::Test {
         QThread::msleep(300);
         x.release();
         QThread::msleep(500);
-    }
-    void save(const QImage &shot, const QString &name) {
-        QDir().mkpath(testOutputDir());
-        shot.save(QDir(testOutputDir()).filePath(name + QStringLiteral(".png")));
     }
 
     e2e::XServer x;
@@ -185,3 +186,105 @@ TEST(PropertiesStart, AMissingLayoutFileIsShownAndStopsTheStart) {
     }
     EXPECT_EQ(run.exitCode(), 1);
 }
+
+namespace {
+
+class Typing : public ::testing::TestWithParam<bool> {
+  protected:
+    e2e::XServer x;
+    e2e::AppRun app;
+    QTemporaryDir folder;
+};
+
+// Dark pixels inside a rectangle of the screen.
+int darkIn(const QImage &shot, const QRect &r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int xx = r.left(); xx <= r.right(); ++xx)
+            n += shot.pixelColor(xx, y).lightness() < 80 ? 1 : 0;
+    return n;
+}
+
+// The left edge of the white text box on the row `y`, searching from `from` to the right.
+int whiteEdge(const QImage &shot, int y, int from) {
+    for (int xx = from; xx < from + 400; ++xx) {
+        const QColor c = shot.pixelColor(xx, y);
+        if (c.red() > 250 && c.green() > 250 && c.blue() > 250)
+            return xx;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The panel's text field takes typing although the toolbar never takes the focus otherwise;
+// Enter gives the keyboard back to the drawing, whose arrow keys move the shape again.
+TEST_P(Typing, TheTextFieldTakesTypingAndGivesTheKeyboardBack) {
+    ASSERT_TRUE(x.start(QSize(1920, 1080), GetParam())) << "no X server";
+    const QString file = folder.filePath(QStringLiteral("desktop.png"));
+    ASSERT_TRUE(desktopPicture().save(file));
+    QProcess display;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    display.setProcessEnvironment(env);
+    display.start(QStringLiteral("/usr/bin/display"),
+                  {QStringLiteral("-window"), QStringLiteral("root"), file});
+    ASSERT_TRUE(display.waitForFinished(15000));
+    ASSERT_TRUE(app.start({}, x.display()));
+    ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 20000)) << app.log().toStdString();
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
+    const QString toolbar = x.findWindows(kToolbar).first();
+    auto at = [&](const QPoint &relative) { return x.windowGeometry(toolbar).topLeft() + relative; };
+    x.click(at(QPoint(2 + 1 + 2 * 22 + 11, 32))); // Shapes
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kOverlay).isEmpty(); }, 5000));
+    ASSERT_TRUE(e2e::waitFor([&] { return x.windowGeometry(toolbar).top() == 0; }, 3000));
+    QThread::msleep(300);
+    x.click(at(QPoint(39, 85))); // Text box
+    QThread::msleep(300);
+    x.moveMouse(QPoint(700, 500));
+    x.press();
+    for (int i = 1; i <= 6; ++i) {
+        x.moveMouse(QPoint(700 + i * 50, 500 + i * 8));
+        QThread::msleep(40);
+    }
+    QThread::msleep(300);
+    x.release();
+    QThread::msleep(600);
+    x.xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("ab")});
+    QThread::msleep(300);
+    x.click(at(QPoint(2 + 1 + 3 * 22 + 11, 32))); // Designer
+    QThread::msleep(500);
+    x.click(QPoint(760, 520));
+    QThread::msleep(800);
+    const QRect textArea(700, 500, 300, 48);
+    QImage shot = x.screenshot();
+    const int inkBefore = darkIn(shot, textArea);
+    const int edgeBefore = whiteEdge(shot, 530, 650);
+    ASSERT_GT(edgeBefore, 0) << "no text box";
+
+    x.click(at(QPoint(560, 147))); // the panel's Text field
+    QThread::msleep(300);
+    x.xdotool({QStringLiteral("key"), QStringLiteral("End")});
+    x.xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("WWW")});
+    x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(500);
+    shot = x.screenshot();
+    save(shot, GetParam() ? QStringLiteral("properties-typed-openbox") : QStringLiteral("properties-typed"));
+    EXPECT_GT(darkIn(shot, textArea), inkBefore + 100) << "the typed letters did not reach the text";
+    EXPECT_EQ(whiteEdge(shot, 530, 650), edgeBefore) << "typing moved the shape";
+
+    for (int i = 0; i < 12; ++i) {
+        x.xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+        QThread::msleep(30);
+    }
+    QThread::msleep(400);
+    shot = x.screenshot();
+    EXPECT_GE(whiteEdge(shot, 530, 650), edgeBefore + 10) << "the arrow keys no longer move the shape";
+}
+
+INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, Typing, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return i.param ? std::string("openbox") : std::string("bare");
+                         });
