@@ -182,8 +182,9 @@ class VectorLayer : public QObject {
     // putting back objects that were only moved aside, as painting does.
     void beginUntracked();
     void endUntracked();
-    // Starts a step now (snapshot of the objects as they are): the changes that follow
-    // belong to it until the next step begins or ends, or the next undo or redo.
+    // Starts a step now (snapshot of the objects as they are): the changes that follow,
+    // layer commands and a caller's step included, belong to it until that step ends, the
+    // next undo or redo, or the event loop gets control back.
     void saveUndo();
     // Counts every snapshot taken, so a caller can tell whether another step came in
     // between two moments.
