@@ -91,11 +91,6 @@ void TfrmSlatewiseMain::FormShow() {
     qCInfo(lcStartup) << "toolbar shown";
 }
 
-void TfrmSlatewiseMain::FormCloseQuery(bool &CanClose) {
-    // The document's save prompt joins here with the document commands.
-    CanClose = true;
-}
-
 void TfrmSlatewiseMain::FormDestroy() {
     if (destroyed)
         return;
@@ -128,11 +123,6 @@ void TfrmSlatewiseMain::HideExternalPanel() {
 
 void TfrmSlatewiseMain::ShowExternalPanel() {
     X11Windows::ShowTopLevelWindow(kExternalPanel);
-}
-
-void TfrmSlatewiseMain::OpenDocumentFile(const QString &fileName) {
-    qCInfo(lcDocuments).noquote() << "open document:" << fileName;
-    emit openDocumentRequested(fileName);
 }
 
 void TfrmSlatewiseMain::tmrActivateTaskBarTimer() {

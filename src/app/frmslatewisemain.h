@@ -1,6 +1,9 @@
 #pragma once
 
+#include "swchangetype.h"
 #include "toolbarplacement.h"
+
+#include <QMessageBox>
 
 #include <QStringList>
 #include <QWidget>
@@ -20,12 +23,16 @@ class TASGScreenCapture;
 class TfrmSlatewiseDraw;
 class TkxDrawPanel;
 class TColorPalette;
+class TDocumentBinding;
+class TDocumentCommands;
+class TDocumentDialogs;
 class TkxDrawPropHighlighter;
 class TkxDrawPropPencil;
 class TkxPanel;
 class TPropertyBinding;
 class TPropertyBindingSet;
 class TSWDocument;
+class TSWPage;
 class TSwToolBar;
 class TWindowDrag;
 
@@ -55,8 +62,18 @@ class TfrmSlatewiseMain : public QWidget {
     void CreatePropertyBindings();
     void FreePropertyBindings();
     void FreeDocument();
-    // Opens a document file; until the document commands exist it announces the request.
+
+    // --- the document (frmslatewisemaindocument.cpp): forwards to DocumentCommands and
+    // DocumentBinding (src/lesson)
     void OpenDocumentFile(const QString &fileName);
+    bool SaveDocumentAs(const QString &FileName);
+    QMessageBox::StandardButton AskSave();
+    void StoreCurrentPage();
+    void DocumentChanged(TSWDocument *Sender, TSWChangeType ChangeType);
+    void ApplyPageBackground();
+    void ApplyPage();
+    void PagesPanelPageChanged(TSWPage *Page);
+    void PagesPanelRefresh();
 
     // --- placement
     void BringToolbarToFront();
@@ -97,6 +114,10 @@ class TfrmSlatewiseMain : public QWidget {
     TkxDrawPanel *pnlDraw = nullptr;
     TASGScreenCapture *zovScreenCapture = nullptr;
     TSWDocument *Document = nullptr;
+    // Made by CreateDocument; the pages panel plugs in with DocumentBinding->SetPagesPanel.
+    TDocumentBinding *DocumentBinding = nullptr;
+    TDocumentCommands *DocumentCommands = nullptr;
+    TDocumentDialogs *DocumentDialogs = nullptr;
     // Made by CreatePropertyBindings, freed by FreePropertyBindings.
     TPropertyBindingSet *PropertyBindings = nullptr;
     TkxDrawPropPencil *PenPreset = nullptr;

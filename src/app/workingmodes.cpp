@@ -1,6 +1,7 @@
 // The toolbar's working modes: the overlay brought up over a fresh desktop picture, the mode
 // and tool buttons, and how the bars and the property panel follow the selection.
 #include "busy.h"
+#include "busyscope.h"
 #include "capturecommand.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
@@ -174,18 +175,6 @@ void TfrmSlatewiseMain::FreePropertyBindings() {
     PenPreset = nullptr;
 }
 
-void TfrmSlatewiseMain::CreateDocument() {
-    Document = new TSWDocument(Configuration ? Configuration->TempFolder() : QString());
-    TkxDrawPanel *panel = GetDrawPanel();
-    Document->SetPageWidth(panel->width());
-    Document->SetPageHeight(panel->height());
-}
-
-void TfrmSlatewiseMain::FreeDocument() {
-    delete Document;
-    Document = nullptr;
-}
-
 // --- the overlay
 
 void TfrmSlatewiseMain::CreateOverlay() {
@@ -272,10 +261,7 @@ QString TfrmSlatewiseMain::RunOpenPictureDialog() {
 void TfrmSlatewiseMain::btnMouseClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     panel->SetOperationMode(dpomMouse);
-    // Text typed into an open editor belongs to the page that is stored now.
-    panel->IEVect->finishTextEdit();
-    if (Document)
-        Document->CurrentPage()->StoreObjects(panel->layer());
+    StoreCurrentPage();
     frmDraw->hide();
     UpdateModeBars(false);
 }
@@ -302,17 +288,16 @@ void TfrmSlatewiseMain::btnSelectClick() {
 
 void TfrmSlatewiseMain::btnInteractivePageClick() {
     TkxDrawPanel *panel = GetDrawPanel();
-    ShowBusy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
-    struct Hide {
-        ~Hide() { HideBusy(); }
-    } hideBusy;
+    BusyScope busy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
     if (btnInteractivePage->isChecked()) {
         panel->InteractivePage = true;
-        if (Document)
-            Document->CurrentPage()->StoreObjects(panel->layer());
+        StoreCurrentPage();
         // The page's own background replaces a desktop picture that may have been taken
         // since the tools were last on.
-        panel->SetBackgroundColor(0xFFFFFF);
+        ApplyPageBackground();
+        // Storing ended painting; the pen goes on writing on the page.
+        if (panel->OperationMode() == dpomDraw)
+            panel->BeginPainting();
         interactivePageShown = true;
     } else {
         panel->InteractivePage = false;
@@ -590,8 +575,7 @@ void TfrmSlatewiseMain::UpdatePropertyPanel(bool Apply, bool Show, int Object, q
         break;
     }
     }
-    if (Document)
-        Document->CurrentPage()->StoreObjects(layer);
+    StoreCurrentPage();
 }
 
 void TfrmSlatewiseMain::VectSelectionChanged() {
