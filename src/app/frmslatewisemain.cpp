@@ -10,6 +10,7 @@
 #include "kxpanel.h"
 #include "pagespanelcontroller.h"
 #include "slatewiseconfiguration.h"
+#include "toolbarmetrics.h"
 #include "swtoolbar.h"
 #include "x11windows.h"
 
@@ -48,7 +49,7 @@ TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances
 
     BuildWindow();
     move(496, 0);
-    resize(277, 45);
+    resize(ToolbarMetrics::MainBarWidth, ToolbarMetrics::MainBarHeight);
     CreateWorkingModeParts();
     FormCreate();
 }

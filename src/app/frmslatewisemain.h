@@ -26,12 +26,14 @@ class TColorPalette;
 class TDocumentBinding;
 class TDocumentCommands;
 class TDocumentDialogs;
-class TkxDrawPropHighlighter;
-class TkxDrawPropPencil;
 class TkxPanel;
+class TkxPropertyPanel;
+class TLayoutCommands;
 class TPagesPanelController;
 class TPropertyBinding;
-class TPropertyBindingSet;
+class TPropertyDispatch;
+class TPropertyHandlers;
+class TToolbarPropertyHost;
 class TSWDocument;
 class TSWPage;
 class TSwToolBar;
@@ -95,6 +97,7 @@ class TfrmSlatewiseMain : public QWidget {
     void FitNewPicture(int Object);
     void OnVectPopupMenu(int X, int Y);
     void ReapplyQuickPenSize();
+    void RefreshLineDefaults();
     void ShowTrashWhileEditing();
     void HideTrash();
     void pnlDrawMouseDown(Qt::MouseButton Button, int X, int Y);
@@ -121,17 +124,20 @@ class TfrmSlatewiseMain : public QWidget {
     TDocumentDialogs *DocumentDialogs = nullptr;
     // The pages panel's life and placement; the panel itself is made on first use.
     TPagesPanelController *PagesPanel = nullptr;
-    // Made by CreatePropertyBindings, freed by FreePropertyBindings.
-    TPropertyBindingSet *PropertyBindings = nullptr;
-    TkxDrawPropPencil *PenPreset = nullptr;
-    TkxDrawPropHighlighter *HighlighterPreset = nullptr;
+    // The property panel's content, and the property objects with their dispatch (made by
+    // CreatePropertyBindings, freed by FreePropertyBindings).
+    TkxPropertyPanel *layPropertiesPanel = nullptr;
+    TToolbarPropertyHost *PropertyHost = nullptr;
+    TPropertyDispatch *PropertyDispatch = nullptr;
+    TLayoutCommands *LayoutCommands = nullptr;
+    TPropertyHandlers *PropertyHandlers = nullptr;
     QTimer *tmrHideSelf = nullptr;
     QTimer *tmrWasUnselectedObjects = nullptr;
     // 0 idle, 1 armed by a left press on the overlay, 2 toolbar moved away for the drag.
     int AutoHideState = 0;
     // Chooses a picture file for the Image tool; the open-picture dialog unless replaced.
     std::function<QString()> OpenPictureDialog;
-    // The quick pen sizes of the property panel (radio group 40, Tag 2, 4 and 8).
+    // The quick pen group of the property panel (radio group 40, Tag 2, 4 and 8).
     QWidget *grpDrawQuickPen = nullptr;
     TColorPalette *mbcpPaintColor = nullptr;
     QAction *btnDrawQuickPenSize1 = nullptr;

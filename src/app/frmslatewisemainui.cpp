@@ -261,6 +261,9 @@ void TfrmSlatewiseMain::BuildMenus() {
         if (GetDrawPanel()->OperationMode() == dpomVect || GetDrawPanel()->OperationMode() == dpomDesign)
             VectSelectionChanged();
     });
+    // Greyed when nothing was undone (or a new change made the undone final).
+    connect(popDraw, &QMenu::aboutToShow, redo,
+            [this, redo] { redo->setEnabled(pnlDraw && pnlDraw->CanRedo()); });
     popDraw->addSeparator();
     popDraw->addAction(btnVectSoftShadowEnabled);
     popDraw->addSeparator();

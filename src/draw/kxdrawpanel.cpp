@@ -387,19 +387,39 @@ bool TkxDrawPanel::CanRedo() const {
 
 void TkxDrawPanel::MoveSelLeft(int step) {
     VectorLayer::Step undoStep(layer(), NudgeStep);
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.left -= step; }); });
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.left -= step;
+        });
+    });
 }
 void TkxDrawPanel::MoveSelRight(int step) {
     VectorLayer::Step undoStep(layer(), NudgeStep);
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.left += step; }); });
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.left += step;
+        });
+    });
 }
 void TkxDrawPanel::MoveSelUp(int step) {
     VectorLayer::Step undoStep(layer(), NudgeStep);
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.top -= step; }); });
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.top -= step;
+        });
+    });
 }
 void TkxDrawPanel::MoveSelDown(int step) {
     VectorLayer::Step undoStep(layer(), NudgeStep);
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.top += step; }); });
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.top += step;
+        });
+    });
 }
 
 void TkxDrawPanel::SetObjectsLocked(bool lock) {

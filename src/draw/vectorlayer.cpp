@@ -74,6 +74,22 @@ inline void rectDistances2(const QRect &r, const QPointF &p, double *near2, doub
     *far2 = fx * fx + fy * fy;
 }
 
+// A layer command (removing the selection, pasting, a change of drawing order) is an undo
+// step of its own, unless it continues the step that saveUndo() began.
+struct CommandStep {
+    CommandStep(VectorLayer *l, bool joined) : layer(joined ? nullptr : l) {
+        if (layer)
+            layer->beginStep();
+    }
+    ~CommandStep() {
+        if (layer)
+            layer->endStep();
+    }
+    CommandStep(const CommandStep &) = delete;
+    CommandStep &operator=(const CommandStep &) = delete;
+    VectorLayer *layer;
+};
+
 } // namespace
 
 struct VectorLayer::Private {
@@ -101,7 +117,10 @@ struct VectorLayer::Private {
     std::deque<Snapshot> redo;
     int stepDepth = 0;
     bool stepRecorded = false; // the open step has its snapshot
-    bool looseJoin = false;    // changes outside a step join the latest one (saveUndo, amendStep)
+    // Changes outside a step join the latest step: after saveUndo() or amendStep() (explicit),
+    // or after another change outside a step while the same event is handled.
+    bool looseJoin = false;
+    bool explicitJoin = false;
     int untracked = 0;
     int stepKey = 0;           // merge key of the open step
     int lastKey = 0;           // of the latest step while a step of the same key may join it
@@ -208,6 +227,7 @@ struct VectorLayer::Private {
     void record() {
         ++serial;
         looseJoin = false;
+        explicitJoin = false;
         redo.clear();
         if (autoUndo && undoLimit > 0) {
             undo.push_back(snapshot());
@@ -227,19 +247,26 @@ struct VectorLayer::Private {
         } else if (looseJoin) {
             return;
         } else {
+            // A caller's own loop over objects (outside any step) is one step: the
+            // changes made while one event is handled belong together.
             lastKey = 0;
+            record();
+            joinUntilIdle(false);
+            return;
         }
         record();
     }
 
-    // After saveUndo() or amendStep() the changes outside a step join the latest step,
-    // until the next step, undo or redo, and at the latest until the event loop gets
-    // control back.
-    void joinUntilIdle() {
+    // Changes outside a step join the latest step until the next step begins or ends, the
+    // next undo or redo, and at the latest until the event loop gets control back. Only an
+    // explicit join (saveUndo, amendStep) is taken over by a step that begins.
+    void joinUntilIdle(bool isExplicit) {
+        const bool app = QCoreApplication::instance() != nullptr;
+        if (!app && !isExplicit)
+            return; // no event loop to end the run: each change is a step of its own
         looseJoin = true;
-        if (!QCoreApplication::instance())
-            return;
-        if (idleQueued)
+        explicitJoin = isExplicit;
+        if (!app || idleQueued)
             return;
         idleQueued = true;
         QMetaObject::invokeMethod(
@@ -247,6 +274,7 @@ struct VectorLayer::Private {
             [this] {
                 idleQueued = false;
                 looseJoin = false;
+                explicitJoin = false;
             },
             Qt::QueuedConnection);
     }
@@ -254,6 +282,7 @@ struct VectorLayer::Private {
     void afterRestore() {
         ++serial;
         looseJoin = false;
+        explicitJoin = false;
         lastKey = 0;
         cacheValid = false;
         if (pruneSelection())
@@ -408,6 +437,7 @@ void VectorLayer::removeObject(int handle) {
 void VectorLayer::removeSelectedObjects() {
     if (d->selection.isEmpty())
         return;
+    CommandStep step(this, d->explicitJoin);
     d->aboutToChange();
     QRect r;
     for (int h : std::as_const(d->selection)) {
@@ -431,6 +461,7 @@ void VectorLayer::removeSelectedObjects() {
 void VectorLayer::removeAllObjects() {
     if (d->order.empty())
         return;
+    CommandStep step(this, d->explicitJoin);
     d->aboutToChange();
     d->order.clear();
     d->items.clear();
@@ -447,6 +478,7 @@ void VectorLayer::bringToFront(int handle) {
     const int i = drawIndexOf(handle);
     if (i < 0 || i == objectCount() - 1)
         return;
+    CommandStep step(this, d->explicitJoin);
     d->aboutToChange();
     std::rotate(d->order.begin() + i, d->order.begin() + i + 1, d->order.end());
     d->repaint(d->boundsOf(*d->find(handle)));
@@ -457,6 +489,7 @@ void VectorLayer::sendToBack(int handle) {
     const int i = drawIndexOf(handle);
     if (i <= 0)
         return;
+    CommandStep step(this, d->explicitJoin);
     d->aboutToChange();
     std::rotate(d->order.begin(), d->order.begin() + i, d->order.begin() + i + 1);
     d->repaint(d->boundsOf(*d->find(handle)));
@@ -817,6 +850,7 @@ void VectorLayer::copyToClipboard() const {
 void VectorLayer::cutToClipboard() {
     if (d->selection.isEmpty())
         return;
+    CommandStep step(this, d->explicitJoin);
     copyToClipboard();
     removeSelectedObjects();
 }
@@ -831,6 +865,7 @@ void VectorLayer::pasteFromClipboard() {
     std::vector<VectObject> pasted;
     if (!VectObjectStream::read(mime->data(type), &pasted) || pasted.empty())
         return;
+    CommandStep step(this, d->explicitJoin);
     d->aboutToChange();
     d->selection.clear();
     QRect r;
@@ -873,8 +908,9 @@ void VectorLayer::beginStep(int mergeKey) {
     // Right after saveUndo() the step it started is this one; a step of the same key right
     // after the last one continues it.
     d->stepRecorded =
-        d->looseJoin || (mergeKey != 0 && mergeKey == d->lastKey && d->lastKeySerial == d->serial);
+        d->explicitJoin || (mergeKey != 0 && mergeKey == d->lastKey && d->lastKeySerial == d->serial);
     d->looseJoin = false;
+    d->explicitJoin = false;
 }
 
 void VectorLayer::endStep() {
@@ -886,6 +922,7 @@ void VectorLayer::endStep() {
     }
     d->stepRecorded = false;
     d->looseJoin = false;
+    d->explicitJoin = false;
 }
 
 bool VectorLayer::isInStep() const {
@@ -908,7 +945,7 @@ void VectorLayer::saveUndo() {
     if (d->stepDepth > 0)
         d->stepRecorded = true;
     else
-        d->joinUntilIdle();
+        d->joinUntilIdle(true);
 }
 
 quint64 VectorLayer::stepSerial() const {
@@ -921,7 +958,7 @@ bool VectorLayer::amendStep(quint64 serial) {
     if (d->stepDepth > 0)
         d->stepRecorded = true;
     else
-        d->joinUntilIdle();
+        d->joinUntilIdle(true);
     return true;
 }
 
@@ -945,6 +982,7 @@ void VectorLayer::clearUndo() {
     d->undo.clear();
     d->redo.clear();
     d->looseJoin = false;
+    d->explicitJoin = false;
     d->lastKey = 0;
     ++d->serial;
     emit historyChanged();

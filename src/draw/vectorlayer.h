@@ -58,8 +58,9 @@ class VectorLayer : public QObject {
     // Every change of the objects (edits, additions, removals, order) is part of an undo
     // step: of the open step (beginStep/endStep, update blocks), or else one of its own.
     void removeObject(int handle);
-    void removeSelectedObjects();  // one undo step, last selected first
-    void removeAllObjects();       // nothing (no snapshot) when there are no objects
+    // Each of these is an undo step of its own (or part of the open step).
+    void removeSelectedObjects();  // last selected first
+    void removeAllObjects();       // nothing (no step) when there are no objects
     void bringToFront(int handle); // end of the drawing order
     void sendToBack(int handle);   // start of the drawing order
 
@@ -151,8 +152,11 @@ class VectorLayer : public QObject {
     // change of the objects goes through one entry point that, at the first change of a
     // step, records a snapshot of the objects as they were. All changes between the
     // outermost beginStep() and its endStep() are one step; a step without changes leaves
-    // no trace; a change outside any step is a step of its own. A snapshot shares the
-    // objects (pictures included) and copies one only when it is edited afterwards.
+    // no trace. Changes outside any step made while one event is handled (a caller's own
+    // loop over the selection) are one step, which ends when the event loop gets control
+    // back or a step begins (without an application object: each such change is a step).
+    // A snapshot shares the objects (pictures included) and copies one only when it is
+    // edited afterwards.
     int undoLimit() const;
     void setUndoLimit(int limit); // 0 or less keeps no snapshot
     bool autoUndo() const;
@@ -178,8 +182,9 @@ class VectorLayer : public QObject {
     // putting back objects that were only moved aside, as painting does.
     void beginUntracked();
     void endUntracked();
-    // Starts a step now (snapshot of the objects as they are): the changes that follow
-    // belong to it until the next step begins or ends, or the next undo or redo.
+    // Starts a step now (snapshot of the objects as they are): the changes that follow,
+    // layer commands and a caller's step included, belong to it until that step ends, the
+    // next undo or redo, or the event loop gets control back.
     void saveUndo();
     // Counts every snapshot taken, so a caller can tell whether another step came in
     // between two moments.

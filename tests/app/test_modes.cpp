@@ -12,6 +12,7 @@
 #include "frmslatewisetrash.h"
 #include "kxdrawpanel.h"
 #include "kxpanel.h"
+#include "kxvectpropbase.h"
 #include "pagespanelcontroller.h"
 #include "propertybinding.h"
 #include "swdocument.h"
@@ -102,7 +103,7 @@ class Modes : public ::testing::Test {
         }
         return names;
     }
-    int lineHeight() const { return w->BindingFor(1, -1)->FormHeight(); }
+    int lineHeight() const { return w->BindingFor(vkLine, -1)->GetFormHeight(); }
 
     std::unique_ptr<TfrmSlatewiseMain> w;
     FakeScreen *screen = nullptr;
@@ -150,7 +151,12 @@ TEST_F(Modes, EveryTransitionOfTheModesTable) {
             }
             EXPECT_EQ(w->CurrentLayoutName, e.layout);
             EXPECT_EQ(w->pnlProperties->isVisible(), e.panel);
-            EXPECT_EQ(w->width(), 277);
+            // Shapes shows the line tool's layout: no arrow hides the fill, no shadow the
+            // shadow group.
+            const auto *line = static_cast<const TkxVectPropBase *>(w->BindingFor(vkLine, -1));
+            EXPECT_EQ(w->width(), to == Shapes ? line->FormWidth - TkxVectPropBase::ShadowGroupWidth -
+                                                     TkxVectPropBase::FillGroupWidth
+                                               : 277);
             if (to == Mouse) {
                 EXPECT_EQ(w->height(), 45);
             } else if (to == Designer) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <string>
 
@@ -237,6 +239,7 @@ TEST_F(UndoTest, EveryCommandIsOneStep) {
 TEST_F(UndoTest, ModeLockIsNoStepAndSurvivesUndo) {
     const int box = add(vkBox, 10, 10, 30, 20);
     layer()->updateObject(box, [](VectObject &o) { o.style = vsSelectable | vsVisible; });
+    QCoreApplication::processEvents(); // the next change is another user action
     layer()->updateObject(box, [](VectObject &o) { o.left = 50; });
     const int steps = layer()->undoCount();
     panel.SetObjectsLocked(true);

@@ -544,6 +544,33 @@ TEST(VectorLayer, TextBoxesGrowToTheirText) {
     EXPECT_GT(l.object(memo).height, 60) << "several lines of wrapped words";
 }
 
+// A caller's own loop of changes outside any step (as a property binding may write every
+// selected object) is one step; the next event starts another; a step of its own (a layer
+// command, a panel command) is never merged into such a run.
+TEST(VectorLayer, ChangesOfOneEventOutsideAStepAreOneStep) {
+    VectorLayer l;
+    const int a = l.addObject(box(0, 0, 10, 10));
+    const int b = l.addObject(box(20, 0, 10, 10));
+    QCoreApplication::processEvents();
+    l.clearUndo();
+    for (int h : {a, b})
+        l.updateObject(h, [](VectObject &o) { o.style = vsVisible; });
+    EXPECT_EQ(l.undoCount(), 1);
+    l.bringToFront(a);
+    EXPECT_EQ(l.undoCount(), 2) << "a command is a step of its own";
+    QCoreApplication::processEvents();
+    l.updateObject(a, [](VectObject &o) { o.left = 5; });
+    EXPECT_EQ(l.undoCount(), 3) << "another event, another step";
+    l.undo();
+    l.undo();
+    EXPECT_EQ(l.object(a).left, 0);
+    EXPECT_EQ(drawOrder(l), (QVector<int>{a, b}));
+    EXPECT_EQ(l.object(b).style, vsVisible);
+    l.undo();
+    EXPECT_EQ(l.object(a).style, vsAll);
+    EXPECT_EQ(l.object(b).style, vsAll);
+}
+
 // --- clipboard --------------------------------------------------------------------------
 
 TEST(VectorLayer, ClipboardCopyPasteCutRoundTrip) {
