@@ -13,8 +13,8 @@
 #include <QScreen>
 
 TPagesPanelController::TPagesPanelController(TPagesPanelContext context) : m_context(std::move(context)) {
+    // The document is given with the panel: the toolbar makes it only after this.
     m_strip = new TCustomPageImagesStrip();
-    m_strip->SetDocument(m_context.Document ? m_context.Document() : nullptr);
     m_strip->OnDragStarted = m_context.ShowTrash;
     m_strip->OnDragEnded = m_context.HideTrash;
     if (m_context.PlaceStrip)
@@ -55,7 +55,9 @@ TfrmSlatewisePages *TPagesPanelController::CreateOnFirstUse() {
     if (m_panel)
         return m_panel;
     m_panel = new TfrmSlatewisePages();
-    m_panel->SetDocument(m_context.Document ? m_context.Document() : nullptr);
+    TSWDocument *document = m_context.Document ? m_context.Document() : nullptr;
+    m_panel->SetDocument(document);
+    m_strip->SetDocument(document);
     if (m_context.ImagesFolder)
         m_panel->ImagesFolder = m_context.ImagesFolder();
     m_panel->OnBroughtToFront = m_context.BringToolbarToFront;

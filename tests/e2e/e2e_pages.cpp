@@ -236,5 +236,64 @@ TEST_P(Pages, BackgroundsPagesAndTheirObjectsSurviveSwitchingSavingAndOpening) {
     EXPECT_FALSE(sameColor(shot.pixelColor(second + QPoint(0, 49)), Qt::white, 30)) << "a third thumbnail";
 }
 
+TEST_P(Pages, PageImagesStripTakesGalleryPicturesKeepsThemAndGivesThemToTheTrash) {
+    const QDir images(QFileInfo(e2e::programPath()).absolutePath() + QStringLiteral("/Images"));
+    QDir().mkpath(images.path());
+    const QString file = images.filePath(QStringLiteral("0-e2e-strip-%1.png").arg(GetParam() ? 1 : 0));
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(QColor(0, 170, 0));
+    ASSERT_TRUE(picture.save(file));
+
+    turnOnChalkonTools();
+    // Move in the Presentation bar: the property panel shows the page's image strip.
+    const auto pressMove = [&] {
+        x.click(toolbarRect().topLeft() + QPoint(2 + 11, 50 + 2 + 22 + 11));
+        QThread::msleep(800);
+    };
+    pressMove();
+    const QPoint strip = toolbarRect().topLeft() + QPoint(150, 100);
+    x.click(QPoint(1920 - 137 + 12, 104 + 75));
+    QThread::msleep(1200);
+    const QPoint thumbnail(1720 + 24 + 4 + 39, 104 + 201 + 8 + 2 + 33);
+    drag(thumbnail, strip);
+    QImage shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-strip"));
+    // The strip's first thumbnail (50 x 40, at its left) shows the picture.
+    const QRect t2 = toolbarRect();
+    QPoint first;
+    for (int dx = 70; dx < 200 && first.isNull(); ++dx)
+        for (int dy = 60; dy < 120 && first.isNull(); ++dy)
+            if (sameColor(shot.pixelColor(t2.topLeft() + QPoint(dx, dy)), QColor(0, 170, 0), 12))
+                first = t2.topLeft() + QPoint(dx + 10, dy + 10);
+    ASSERT_FALSE(first.isNull()) << "no thumbnail in the strip";
+
+    // Saved with the lesson.
+    QTemporaryDir folder;
+    const QString lesson = folder.filePath(QStringLiteral("strip.xslate"));
+    clickMainBar(6);
+    QThread::msleep(1500);
+    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), lesson});
+    x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(e2e::waitFor([&] { return QFileInfo(lesson).size() > 0; }, 8000)) << app.log().toStdString();
+    QThread::msleep(500);
+    QFile saved(lesson);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("CustomImage")) << "the page's image is not in the lesson";
+
+    // Onto the trash: the strip shows its caption again.
+    x.click(QPoint(1000, 600)); // the keyboard and mouse back on the page after the dialog
+    QThread::msleep(300);
+    bool trashDuringDrag = false;
+    drag(first, QPoint(960, 1080 - 30), [&] { trashDuringDrag = !x.findWindows(kTrash).isEmpty(); });
+    EXPECT_TRUE(trashDuringDrag);
+    QThread::msleep(500);
+    shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-strip-trashed"));
+    EXPECT_FALSE(sameColor(shot.pixelColor(first), QColor(0, 170, 0), 12)) << "the strip still shows it";
+    EXPECT_TRUE(QFileInfo::exists(file)) << "the gallery's own picture is untouched";
+    QFile::remove(file);
+}
+
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, Pages, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "openbox" : "bare"; });
