@@ -293,6 +293,19 @@ TEST_P(Pages, PageImagesStripTakesGalleryPicturesKeepsThemAndGivesThemToTheTrash
     EXPECT_FALSE(sameColor(shot.pixelColor(first), QColor(0, 170, 0), 12)) << "the strip still shows it";
     EXPECT_TRUE(QFileInfo::exists(file)) << "the gallery's own picture is untouched";
     QFile::remove(file);
+
+    // The lesson saved before keeps the page's image: opened again, the strip shows it.
+    app.process().kill();
+    app.waitForExit(5000);
+    e2e::AppRun again;
+    ASSERT_TRUE(again.start({lesson}, x.display()));
+    ASSERT_TRUE(again.waitForLine(QStringLiteral("toolbar shown"), 15000));
+    ASSERT_TRUE(e2e::waitFor([&] { return pagesShown(); }, 10000)) << again.log().toStdString();
+    QThread::msleep(1500);
+    shot = x.screenshot();
+    saveShot(shot, QStringLiteral("pages-strip-reopened"));
+    EXPECT_TRUE(sameColor(shot.pixelColor(first), QColor(0, 170, 0), 12))
+        << "the reopened page lost its image";
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, Pages, ::testing::Values(false, true),
