@@ -265,6 +265,8 @@ TEST_P(Lesson, LessonsNamedAtStartOrHandedOverShowTheirFirstPage) {
     const QImage shot = x.screenshot();
     saveShot(shot, QStringLiteral("lesson-damaged-handed-over"));
     EXPECT_TRUE(sameColor(shot.pixelColor(probe), QColor(0, 255, 0)));
+    // Opening again right after an open leaves the toolbar in its place, not parked below.
+    EXPECT_EQ(toolbarRect().top(), 0);
     keysTo(messageBox(), {QStringLiteral("Return")});
     EXPECT_TRUE(e2e::waitFor([&] { return messageBox().isEmpty(); }, 5000));
     EXPECT_TRUE(sameColor(x.screenshot().pixelColor(probe), QColor(0, 255, 0)));
