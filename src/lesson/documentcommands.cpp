@@ -7,6 +7,7 @@
 #include "documentfiletypes.h"
 #include "kxdrawpanel.h"
 #include "pdfexport.h"
+#include "pumpingrunner.h"
 #include "swdocument.h"
 #include "swpage.h"
 #include "vectorlayer.h"
@@ -61,13 +62,17 @@ struct TDocumentCommands::RunGuard {
 };
 
 TDocumentCommands::TDocumentCommands(TDocumentCommandsContext context) : context(std::move(context)) {
-    if (TSWDocument *document = this->context.Document)
+    if (TSWDocument *document = this->context.Document) {
         document->OnShowMessage = [this](const QString &text) { showMessage(text); };
+        document->RunLongStep = RunWhilePumping;
+    }
 }
 
 TDocumentCommands::~TDocumentCommands() {
-    if (context.Document)
+    if (context.Document) {
         context.Document->OnShowMessage = nullptr;
+        context.Document->RunLongStep = nullptr;
+    }
 }
 
 bool TDocumentCommands::HasUnsavedWork() const {
