@@ -4,6 +4,7 @@
 // fast timer measures the longest stretch in which the user-interface thread painted nothing,
 // that is, the longest pause of the busy window's animation.
 //
+// CPU time is the whole process's: the open inflates and parses on a thread of its own.
 // SW_BENCH_PAGES sets the number of pages (default 50).
 
 #include "benchlesson.h"
@@ -127,10 +128,26 @@ void BM_SaveDocumentAs(benchmark::State &state) {
     }
 }
 
-BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_OpenDocumentFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_SaveDocumentAs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LoadFromFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+BENCHMARK(BM_OpenDocumentFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+BENCHMARK(BM_SaveToFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK(BM_SaveDocumentAs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 void printFigures(const RatioReporter &r) {
     std::printf("\n");
