@@ -415,8 +415,25 @@ void TfrmSlatewiseMain::btnRulerClick() {
 void TfrmSlatewiseMain::btnInsertBitmapClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     const QString fileName = OpenPictureDialog ? OpenPictureDialog() : QString();
-    // Cancelled: the button stays down and the previous tool stays in effect.
+    // Cancelled: the tool in hand stays, and so its button comes down again.
     if (fileName.isEmpty()) {
+        const VectTool tool = panel->IEVect->tool();
+        const bool polygon = panel->layer()->object(VectorLayer::DefaultsHandle).polylineClosed;
+        const std::pair<VectTool, QAction *> buttons[] = {
+            {VectTool::Line, btnLine},
+            {VectTool::Box, btnRectangle},
+            {VectTool::Ellipse, btnEllipse},
+            {VectTool::Text, btnText},
+            {VectTool::Memo, btnMemo},
+            {VectTool::Angle, btnAngle},
+            {VectTool::LineLabel, btnLineLabel},
+            {VectTool::Ruler, btnRuler},
+            {VectTool::Picture, btnInsertBitmap},
+            {VectTool::ObjectSelection, btnQuickMove},
+            {VectTool::Polyline, polygon ? btnPolygon : btnPolyline}};
+        for (const auto &b : buttons)
+            if (b.first == tool)
+                b.second->setChecked(true);
         panel->FocusVect();
         return;
     }

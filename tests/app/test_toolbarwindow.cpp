@@ -232,7 +232,7 @@ TEST(ToolbarWindow, ShapesContextMenu) {
                   "btnAlignLeft btnAlignRight btnAlignBottom / btnAlignCenterHor btnAlignCenterVert / "
                   "btnSpaceHorizontally btnSpaceVertically] [Resize: btnResizeHorToBigger "
                   "btnResizeHorToSmall / btnResizeVertToBigger btnResizeVertToSmaller / btnResizeTo100] / "
-                  "btnCopyToClipboard btnCutToClipboard btnPasteFromClipboard / btnVectSoftShadowEnabled / "
+                  "btnCopyToClipboard btnCutToClipboard btnPasteFromClipboard / btnUndo btnRedo / btnVectSoftShadowEnabled / "
                   "btnVectObjectLocked btnVectObjectLockedResizing btnVectObjectLockedMoving / btnKeyboard"));
     EXPECT_EQ(itemNames(w.popTray->actions()), QStringLiteral("mnuTrayHideShow / Close1"));
     EXPECT_EQ(w.mnuTrayHideShow->text(), QStringLiteral("Hide / Show"));
