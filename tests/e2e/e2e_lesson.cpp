@@ -107,6 +107,10 @@ class Lesson : public ::testing::TestWithParam<bool> {
         }
         return QString();
     }
+    QString windowNames() const {
+        return x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral("."), QStringLiteral("getwindowname"), QStringLiteral("%@")});
+    }
     bool waitForMessageBox(int timeoutMs = 8000) {
         return e2e::waitFor([&] { return !messageBox().isEmpty(); }, timeoutMs, 100);
     }
@@ -208,11 +212,15 @@ TEST_P(Lesson, SaveThroughTheDialogConvertAndOpenAgain) {
     // Open: the saved page comes back, in Presentation with the interactive page on.
     clickMainBar(5);
     answerFileDialog(kOpenDialog, saved + QStringLiteral(".slate"));
-    EXPECT_TRUE(e2e::waitFor([&] { return darkAround(x.screenshot(), QPoint(500, 600)) > 0; }, 10000, 200));
+    // The busy window covers the screen in black until the page is shown.
+    EXPECT_TRUE(screenShows(QPoint(1300, 700), desktop.pixelColor(1300, 700), 20000));
+    ASSERT_TRUE(e2e::waitFor(
+        [&] { return x.findWindows(QStringLiteral("Slatewise - Please wait")).isEmpty(); }, 10000));
     const QImage shot = x.screenshot();
     saveShot(shot, QStringLiteral("lesson-reopened"));
-    EXPECT_TRUE(sameColor(shot.pixelColor(1300, 700), desktop.pixelColor(1300, 700)));
-    EXPECT_TRUE(messageBox().isEmpty());
+    EXPECT_GE(darkAround(shot, QPoint(500, 600)), 1) << "no line on the reopened page";
+    EXPECT_TRUE(sameColor(shot.pixelColor(500, 560), desktop.pixelColor(500, 560)));
+    EXPECT_TRUE(messageBox().isEmpty()) << windowNames().toStdString();
 }
 
 TEST_P(Lesson, CloseWithUnsavedWorkAsksCancelKeepsNoQuits) {
