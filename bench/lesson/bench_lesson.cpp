@@ -2,7 +2,7 @@
 // mode changes, the page shown) against LoadFromFile alone, and saving it through
 // SaveDocumentAs against SaveToFile alone, all in the same run. While the commands open, a
 // fast timer measures the longest stretch in which the user-interface thread painted nothing,
-// that is, the longest pause of the busy window's animation.
+// that is, the longest pause of the busy window's animation; the same while the commands save.
 //
 // CPU time is the whole process's: the open inflates and parses on a thread of its own.
 // SW_BENCH_PAGES sets the number of pages (default 50).
@@ -52,6 +52,7 @@ struct Setup {
     std::unique_ptr<TfrmSlatewiseMain> toolbar;
     SilentDialogs dialogs;
     double longestGapMs = 0;
+    double longestSaveGapMs = 0;
 };
 
 Setup &setup() {
@@ -123,7 +124,10 @@ void BM_SaveDocumentAs(benchmark::State &state) {
     Setup &s = setup();
     const QString out = s.temp.filePath(QStringLiteral("saved.slate"));
     for (auto _ : state) {
-        if (!s.toolbar->SaveDocumentAs(out))
+        bool saved = false;
+        const double gap = longestPumpGapMs([&] { saved = s.toolbar->SaveDocumentAs(out); });
+        s.longestSaveGapMs = qMax(s.longestSaveGapMs, gap);
+        if (!saved)
             state.SkipWithError("the lesson was not saved");
     }
 }
@@ -157,6 +161,9 @@ void printFigures(const RatioReporter &r) {
     if (r.find("BM_OpenDocumentFile"))
         std::printf("%-44s      %6.0f ms  (goal < 200)\n", "open: longest pause of the busy window",
                     setup().longestGapMs);
+    if (r.find("BM_SaveDocumentAs"))
+        std::printf("%-44s      %6.0f ms\n", "save: longest pause of the busy window",
+                    setup().longestSaveGapMs);
 }
 
 } // namespace

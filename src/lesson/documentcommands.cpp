@@ -107,14 +107,20 @@ bool TDocumentCommands::confirmOverwrite(const QString &fileName) {
 
 bool TDocumentCommands::writeFile(const QString &fileName) {
     lastError.clear();
-    bool ok;
-    if (TSWDocument::fileExtension(fileName) == QLatin1String(".pdf")) {
-        ok = ExportPagesPdf(*context.Document, fileName, &lastError);
-    } else {
-        ok = context.Document->SaveToFile(fileName);
-        if (!ok)
-            lastError = context.Document->lastError();
-    }
+    bool ok = false;
+    // Writing a large lesson takes seconds (most of it compressing): it runs off the
+    // user-interface thread so that the busy window keeps moving. Meanwhile only timers and
+    // painting run (no input), and the page was stored just before, so nothing changes the
+    // document while it is written.
+    RunWhilePumping([&] {
+        if (TSWDocument::fileExtension(fileName) == QLatin1String(".pdf")) {
+            ok = ExportPagesPdf(*context.Document, fileName, &lastError);
+        } else {
+            ok = context.Document->SaveToFile(fileName);
+            if (!ok)
+                lastError = context.Document->lastError();
+        }
+    });
     if (!ok && lastError.isEmpty())
         lastError = QStringLiteral("Cannot write \"%1\".").arg(fileName);
     return ok;
