@@ -264,8 +264,9 @@ void TfrmSlatewiseMain::closeEvent(QCloseEvent *event) {
         return;
     }
     event->accept();
-    // The toolbar is the main window: closing it ends the program.
-    QCoreApplication::quit();
+    // The toolbar is the main window: closing it ends the program. exit(), not quit(): quit
+    // would close every other window first, and the overlay would ask about saving again.
+    QCoreApplication::exit(0);
 }
 
 void TfrmSlatewiseMain::changeEvent(QEvent *event) {

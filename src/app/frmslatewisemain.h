@@ -345,6 +345,7 @@ class TfrmSlatewiseMain : public QWidget {
     TToolbarParking parking;
     // The automatic moving parked the toolbar (it was on screen at the time).
     bool autoParked = false;
+    bool overlayComing = false; // ShowOverlay is at work
     bool shownOnce = false;
     bool destroyed = false;
     TWindowDrag *headerDrag = nullptr;

@@ -221,8 +221,18 @@ void TfrmSlatewiseMain::ShowOverlay() {
 TkxDrawPanel *TfrmSlatewiseMain::GetDrawPanel() {
     if (!frmDraw)
         CreateOverlay();
-    if (!frmDraw->isVisible() && !btnMouse->isChecked())
-        ShowOverlay();
+    // Showing pumps messages; a timer that asks for the panel meanwhile must not start a second
+    // showing, which would take the parked toolbar's place as the one to return to.
+    if (!frmDraw->isVisible() && !btnMouse->isChecked() && !overlayComing) {
+        overlayComing = true;
+        try {
+            ShowOverlay();
+        } catch (...) {
+            overlayComing = false;
+            throw;
+        }
+        overlayComing = false;
+    }
     return pnlDraw;
 }
 

@@ -7,6 +7,7 @@
 #include "documentfiletypes.h"
 #include "kxdrawpanel.h"
 #include "pdfexport.h"
+#include "pumpingrunner.h"
 #include "swdocument.h"
 #include "swpage.h"
 #include "vectorlayer.h"
@@ -61,13 +62,17 @@ struct TDocumentCommands::RunGuard {
 };
 
 TDocumentCommands::TDocumentCommands(TDocumentCommandsContext context) : context(std::move(context)) {
-    if (TSWDocument *document = this->context.Document)
+    if (TSWDocument *document = this->context.Document) {
         document->OnShowMessage = [this](const QString &text) { showMessage(text); };
+        document->RunLongStep = RunWhilePumping;
+    }
 }
 
 TDocumentCommands::~TDocumentCommands() {
-    if (context.Document)
+    if (context.Document) {
         context.Document->OnShowMessage = nullptr;
+        context.Document->RunLongStep = nullptr;
+    }
 }
 
 bool TDocumentCommands::HasUnsavedWork() const {
@@ -102,14 +107,20 @@ bool TDocumentCommands::confirmOverwrite(const QString &fileName) {
 
 bool TDocumentCommands::writeFile(const QString &fileName) {
     lastError.clear();
-    bool ok;
-    if (TSWDocument::fileExtension(fileName) == QLatin1String(".pdf")) {
-        ok = ExportPagesPdf(*context.Document, fileName, &lastError);
-    } else {
-        ok = context.Document->SaveToFile(fileName);
-        if (!ok)
-            lastError = context.Document->lastError();
-    }
+    bool ok = false;
+    // Writing a large lesson takes seconds (most of it compressing): it runs off the
+    // user-interface thread so that the busy window keeps moving. Meanwhile only timers and
+    // painting run (no input), and the page was stored just before, so nothing changes the
+    // document while it is written.
+    RunWhilePumping([&] {
+        if (TSWDocument::fileExtension(fileName) == QLatin1String(".pdf")) {
+            ok = ExportPagesPdf(*context.Document, fileName, &lastError);
+        } else {
+            ok = context.Document->SaveToFile(fileName);
+            if (!ok)
+                lastError = context.Document->lastError();
+        }
+    });
     if (!ok && lastError.isEmpty())
         lastError = QStringLiteral("Cannot write \"%1\".").arg(fileName);
     return ok;

@@ -66,11 +66,12 @@ bool TQtDocumentDialogs::RunFileDialog(Dialog dialog, const QString &title,
     QStringList filters;
     for (const TDocumentFileType &type : types)
         filters << NameFilter(type);
-    // Depending on the dialog, the chosen filter comes back whole or as its description.
-    const QString chosen = d->selectedNameFilter();
+    // Depending on the dialog, the chosen filter comes back whole or as its description,
+    // with its spaces simplified.
+    const QString chosen = d->selectedNameFilter().simplified();
     typeIndex = 0;
-    for (int i = 0; i < types.size(); ++i) {
-        if (filters.at(i) == chosen || types.at(i).Description == chosen)
+    for (int i = 0; i < types.size() && typeIndex == 0; ++i) {
+        if (filters.at(i).simplified() == chosen || types.at(i).Description.simplified() == chosen)
             typeIndex = i + 1;
     }
     return true;

@@ -1,6 +1,8 @@
-// The file types of the document dialogs, the names Save really writes, and the PDF export.
+// The file types of the document dialogs, the names Save really writes, the PDF export, and
+// the long read step run off the user-interface thread.
 #include "documentfiletypes.h"
 #include "pdfexport.h"
+#include "pumpingrunner.h"
 #include "qtdocumentdialogs.h"
 #include "swdocument.h"
 #include "swpage.h"
@@ -10,8 +12,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
 
 using namespace DocumentFileTypes;
 
@@ -111,4 +118,21 @@ TEST(PdfExport, OnePagePerLessonPageAtThePageSizeAndTheDocumentUntouched) {
     // A folder that does not exist: the reason comes back, nothing is written.
     EXPECT_FALSE(ExportPagesPdf(doc, temp.filePath(QStringLiteral("none/out.pdf")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("none/out.pdf"))) << error.toStdString();
+}
+
+TEST(RunWhilePumping, TimersFireWhileTheStepRunsAndItsErrorComesBack) {
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start();
+    std::atomic<bool> done{false};
+    RunWhilePumping([&] {
+        QThread::msleep(150);
+        done = true;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_GE(ticks, 5) << "the busy window would have stood still";
+
+    EXPECT_THROW(RunWhilePumping([] { throw std::runtime_error("inflate failed"); }), std::runtime_error);
 }
