@@ -20,6 +20,7 @@ const QString kToolbar = QStringLiteral("Slatewise");
 const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
 const QString kPages = QStringLiteral("Slatewise pages");
 const QString kTrash = QStringLiteral("Slatewise trash");
+const QString kSaveDialog = QStringLiteral("Slatewise - Enter file name");
 
 // Centre of the main bar's button at `slot` (0 Mouse, 2 Shapes, 7 Chalkon tools).
 QPoint mainBarButton(const QRect &toolbar, int slot) {
@@ -81,6 +82,29 @@ class Pages : public ::testing::TestWithParam<bool> {
             during();
         x.release();
         QThread::msleep(500);
+    }
+
+    // Save through the toolbar's dialog; the name gets the first file type's ".slate".
+    QString saveLesson(const QString &nameWithoutExtension) {
+        clickMainBar(6);
+        if (!e2e::waitFor([&] { return !x.findWindows(kSaveDialog).isEmpty(); }, 8000, 100))
+            return QString();
+        QThread::msleep(400);
+        x.xdotool(
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), x.findWindows(kSaveDialog).first()});
+        QThread::msleep(150);
+        x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        x.xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), nameWithoutExtension});
+        QThread::msleep(100);
+        x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        const QString saved = nameWithoutExtension + QStringLiteral(".slate");
+        if (!e2e::waitFor([&] { return QFileInfo(saved).size() > 0; }, 10000))
+            return QString();
+        e2e::waitFor([&] { return x.findWindows(QStringLiteral("Slatewise - Please wait")).isEmpty(); },
+                     5000);
+        QThread::msleep(300);
+        return saved;
     }
 
     e2e::XServer x;
@@ -210,16 +234,10 @@ TEST_P(Pages, BackgroundsPagesAndTheirObjectsSurviveSwitchingSavingAndOpening) {
     EXPECT_TRUE(sameColor(shot.pixelColor(1000, 300), Qt::white));
     EXPECT_LT(shot.pixelColor(500, 500).lightness(), 100) << "the line is not back";
 
-    // Save as a plain lesson file, through the save dialog.
+    // Save through the save dialog.
     QTemporaryDir folder;
-    const QString lesson = folder.filePath(QStringLiteral("two-pages.xslate"));
-    clickMainBar(6);
-    QThread::msleep(1500);
-    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), lesson});
-    x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(e2e::waitFor([&] { return QFileInfo(lesson).size() > 0; }, 8000))
-        << "not saved; " << app.log().toStdString();
+    const QString lesson = saveLesson(folder.filePath(QStringLiteral("two-pages")));
+    ASSERT_FALSE(lesson.isEmpty()) << "not saved; " << app.log().toStdString();
 
     // Open it again in a fresh start: both pages are there.
     app.process().kill();
@@ -267,19 +285,10 @@ TEST_P(Pages, PageImagesStripTakesGalleryPicturesKeepsThemAndGivesThemToTheTrash
                 first = t2.topLeft() + QPoint(dx + 10, dy + 10);
     ASSERT_FALSE(first.isNull()) << "no thumbnail in the strip";
 
-    // Saved with the lesson.
+    // Saved with the lesson (the reopening below shows it).
     QTemporaryDir folder;
-    const QString lesson = folder.filePath(QStringLiteral("strip.xslate"));
-    clickMainBar(6);
-    QThread::msleep(1500);
-    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), lesson});
-    x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(e2e::waitFor([&] { return QFileInfo(lesson).size() > 0; }, 8000)) << app.log().toStdString();
-    QThread::msleep(500);
-    QFile saved(lesson);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().contains("CustomImage")) << "the page's image is not in the lesson";
+    const QString lesson = saveLesson(folder.filePath(QStringLiteral("strip")));
+    ASSERT_FALSE(lesson.isEmpty()) << "not saved; " << app.log().toStdString();
 
     // Onto the trash: the strip shows its caption again.
     x.click(QPoint(1000, 600)); // the keyboard and mouse back on the page after the dialog
