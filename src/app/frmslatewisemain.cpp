@@ -10,6 +10,7 @@
 #include "kxpanel.h"
 #include "slatewiseconfiguration.h"
 #include "swtoolbar.h"
+#include "windowstacking.h"
 #include "x11windows.h"
 
 #include <QAction>
@@ -162,6 +163,8 @@ void TfrmSlatewiseMain::JvAppInstancesCmdLineReceived(const QStringList &argumen
         if (parking.IsParked())
             move(x(), parking.Unpark(y()));
     }
+    if (autoParked)
+        EndAutoHide();
     if (arguments.isEmpty() || arguments.first().isEmpty())
         return;
     const QFileInfo file(QDir(workingFolder).absoluteFilePath(arguments.first()));
@@ -186,6 +189,7 @@ void TfrmSlatewiseMain::BringToolbarToFront() {
             show();
     }
     raise();
+    TWindowStacking::KeepDialogsOnTop();
 }
 
 void TfrmSlatewiseMain::SlideToolbarAway() {
@@ -208,6 +212,11 @@ void TfrmSlatewiseMain::mnuTrayHideShowClick() {
         show();
         move(x(), parking.Unpark(y()));
         BringToolbarToFront();
+        return;
+    }
+    // Parked for a drag: the user asks for it back.
+    if (autoParked) {
+        EndAutoHide();
         return;
     }
     move(x(), parking.Toggle(y(), ParkedTop()));
