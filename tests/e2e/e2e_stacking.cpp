@@ -16,7 +16,7 @@ namespace {
 const QString kToolbar = QStringLiteral("Slatewise");
 const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
 
-// Centre of the main bar's button at `slot` (0 Mouse, 1 Presentation, 2 Shapes, 7 Save,
+// Centre of the main bar's button at `slot` (0 Mouse, 1 Presentation, 2 Shapes, 7 Chalkon tools,
 // 9 Capture), given the separators between the groups.
 QPoint mainBarButton(const QRect &toolbar, int slot) {
     int x = slot * 22;
