@@ -1,6 +1,7 @@
 #include "swdocument.h"
 
 #include "pagefolders.h"
+#include "privateroot.h"
 #include "swpage.h"
 
 #include <QDir>
@@ -23,24 +24,13 @@ class UpdatingGuard {
     bool m_old;
 };
 
-void removeStaleFoldersOnce(const QString &tempFolder) {
-    static QMutex mutex;
-    static QSet<QString> done;
-    QMutexLocker lock(&mutex);
-    if (done.contains(tempFolder))
-        return;
-    done.insert(tempFolder);
-    PageFolders::removeStale(tempFolder);
-}
-
 } // namespace
 
 TSWDocument::TSWDocument(const QString &tempFolder)
     : m_fileName(QStringLiteral("Document1.slate")), m_id(QStringLiteral("SLATW")),
-      m_tempFolder(tempFolder.isEmpty() ? QDir::tempPath() + QLatin1Char('/') : tempFolder) {
-    if (!m_tempFolder.endsWith(QLatin1Char('/')))
+      m_tempFolder(tempFolder.isEmpty() ? PrivateRoot::processFolder() : tempFolder) {
+    if (!m_tempFolder.isEmpty() && !m_tempFolder.endsWith(QLatin1Char('/')))
         m_tempFolder += QLatin1Char('/');
-    removeStaleFoldersOnce(m_tempFolder);
     m_updating = true;
     Clear(true);
     m_modified = false;

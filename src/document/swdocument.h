@@ -32,8 +32,7 @@ class TSWDocument {
     static constexpr qint64 DefaultXmlSizeLimit = qint64(2) << 30;
 
     // `tempFolder` (with a trailing separator) holds the pages' image folders; empty means
-    // the system's temporary folder. Folders left there by runs that ended abnormally are
-    // removed the first time a document uses the folder.
+    // this process's folder in the program's private temporary root.
     explicit TSWDocument(const QString &tempFolder = QString());
     ~TSWDocument();
     TSWDocument(const TSWDocument &) = delete;

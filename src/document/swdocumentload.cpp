@@ -110,7 +110,7 @@ bool TSWPage::LoadFromXml(const pugi::xml_node &node) {
                 QByteArray bytes;
                 if (!decodeElementBase64(entry.second, bytes))
                     return false;
-                QFile file(m_pageImagesFolder +
+                QFile file(PageImagesFolder() +
                            QString::fromLatin1(DocXml::CustomImageFileFormat).arg(entry.first));
                 if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
                     file.write(bytes) != bytes.size())

@@ -42,8 +42,9 @@ class TSWPage {
     const QImage &BackgroundImage() const { return m_backgroundImage; }
     quint8 BackgroundImageStyle() const { return m_backgroundImageStyle; }
     quint8 BackgroundStyle() const { return m_backgroundStyle; }
-    // With a trailing separator.
-    const QString &PageImagesFolder() const { return m_pageImagesFolder; }
+    // With a trailing separator. The folder is made on the first call, so that only pages
+    // that really get custom images have one; whoever puts an image there asks here.
+    const QString &PageImagesFolder() const;
     // The last picture made by Render().
     const QImage &RenderBitmap() const { return m_renderBitmap; }
 
@@ -73,6 +74,7 @@ class TSWPage {
     // drawn on it. Style 1, which has no background of its own, renders on white.
     const QImage &Render();
 
+    // Makes the page's folder now; returns its path.
     QString MakePageImagesFolder();
     void DeletePageImagesFolder();
 
@@ -96,5 +98,6 @@ class TSWPage {
     quint8 m_backgroundImageStyle = ImageStretch;
     quint8 m_backgroundStyle = StyleColor;
     QString m_pageImagesFolder;
+    mutable bool m_folderMade = false;
     QImage m_renderBitmap;
 };

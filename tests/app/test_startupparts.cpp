@@ -2,17 +2,21 @@
 #include "crashreporter.h"
 #include "filetyperegistration.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -154,4 +158,53 @@ TEST(AppInstances, MalformedHandOverIsDropped) {
     socket.flush();
     EXPECT_FALSE(received.wait(500));
     EXPECT_EQ(received.size(), 0);
+}
+
+namespace {
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+} // namespace
+
+TEST(AppInstances, HandOverCountsAreBoundedByTheBytesThatCame) {
+    auto body = [](quint32 count, const QStringList &entries) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x53574931) << QStringLiteral("/work") << count;
+        for (const QString &e : entries)
+            out << e;
+        return bytes;
+    };
+    QStringList arguments;
+    QString folder;
+    EXPECT_TRUE(TAppInstances::ParseHandOver(body(2, {"a.slate", "b"}), &arguments, &folder));
+    EXPECT_EQ(arguments, QStringList({"a.slate", "b"}));
+    EXPECT_EQ(folder, QStringLiteral("/work"));
+    // A count of two thousand million entries in a message of a few bytes sizes nothing.
+    EXPECT_FALSE(TAppInstances::ParseHandOver(body(0x7FFFFFFF, {"a"}), &arguments, &folder));
+    EXPECT_FALSE(TAppInstances::ParseHandOver(body(3, {"a", "b"}), &arguments, &folder));
+    EXPECT_FALSE(TAppInstances::ParseHandOver(QByteArray("\x53\x57"), &arguments, &folder));
+
+    // On the socket: a frame announcing 4 GB is refused at once, without waiting for it.
+    QTemporaryDir runtime;
+    TAppInstances first(runtime.path());
+    ASSERT_TRUE(first.claim());
+    ASSERT_TRUE(first.listen());
+    QLocalSocket socket;
+    socket.connectToServer(first.serverName());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(QByteArray("\xFF\xFF\xFF\xF0"
+                            "abcd",
+                            8));
+    socket.flush();
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 2000));
 }
