@@ -105,6 +105,18 @@ void TSWDocument::showMessage(const QString &text) const {
         qWarning().noquote() << text;
 }
 
+qint64 TSWDocument::xmlSizeLimit() const {
+    if (m_xmlSizeLimit > 0)
+        return m_xmlSizeLimit;
+    const qint64 pageBytes = qint64(qMax(m_pageWidth, 1)) * qMax(m_pageHeight, 1) * 4;
+    return qBound(qint64(256) << 20, 64 * pageBytes, qint64(1) << 30);
+}
+
+qint64 TSWDocument::picturePixelLimit() const {
+    const qint64 pagePixels = qint64(qMax(m_pageWidth, 1)) * qMax(m_pageHeight, 1);
+    return qMax(qint64(4096) * 4096, 4 * pagePixels);
+}
+
 QString TSWDocument::fileExtension(const QString &fileName) {
     const int slash = fileName.lastIndexOf(QLatin1Char('/'));
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));

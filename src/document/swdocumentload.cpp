@@ -88,7 +88,14 @@ bool TSWPage::LoadFromXml(const pugi::xml_node &node) {
                 // An empty element is a page whose picture was never set, as the writer
                 // writes it; it must not cost the page its objects.
                 if (!bytes.isEmpty()) {
-                    QImage picture = decodeBmp(bytes);
+                    const qint64 limit = m_document ? m_document->picturePixelLimit() : qint64(4096) * 4096;
+                    // Far larger than the screen is a hostile file, not a damaged value: the
+                    // whole document is refused.
+                    if (bmpPixelCount(bytes) > limit) {
+                        m_exceededLimits = true;
+                        return false;
+                    }
+                    QImage picture = decodeBmp(bytes, limit);
                     if (picture.isNull())
                         return false;
                     m_backgroundImage = picture;
@@ -134,9 +141,9 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
         pumpMessages();
         GrowBuffer text;
         if (compressed)
-            ok = inflateDevice(stream, text, m_xmlSizeLimit) == InflateResult::Ok;
+            ok = inflateDevice(stream, text, xmlSizeLimit()) == InflateResult::Ok;
         else
-            ok = readAllBounded(stream, text, m_xmlSizeLimit);
+            ok = readAllBounded(stream, text, xmlSizeLimit());
         pumpMessages();
         pugi::xml_document xml;
         if (ok && text.size() > 0)
@@ -163,7 +170,9 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
         const qint32 count =
             pagesNode ? XmlRead::integerOr(XmlRead::findAttribute(pagesNode, DocXml::PageCount).value(), 0)
                       : 0;
-        ok = count > 0; // a document without pages is as good as none
+        // A document without pages is as good as none; one with more than any lesson has is
+        // refused before a single page is made.
+        ok = count > 0 && count <= MaxPageCount;
         if (ok) {
             const auto found = XmlRead::findIndexed(pagesNode, DocXml::PagePrefix, count);
             for (qint32 i = 0; i < count; ++i) {
@@ -176,6 +185,10 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
                 pumpMessages();
                 pages.back()->LoadFromXml(it->second);
                 pumpMessages();
+                if (pages.back()->ExceededLimits()) {
+                    ok = false;
+                    break;
+                }
             }
         }
     } catch (const std::exception &) {
@@ -210,7 +223,7 @@ bool TSWDocument::LoadFromFile(const QString &fileName) {
     }
     if (file.peek(3) == "IEV") {
         // A single page of objects, whatever the file is called.
-        if (file.size() > m_xmlSizeLimit) {
+        if (file.size() > xmlSizeLimit()) {
             showMessage(formatMessage(fileName));
             return false;
         }

@@ -86,6 +86,9 @@ class TSWPage {
     // number, bad Base64, a picture that does not load, an image file that cannot be
     // written): what was read stays, the rest keeps its default, and the result is false.
     bool LoadFromXml(const pugi::xml_node &node);
+    // The last LoadFromXml() met a value beyond what any lesson holds (a picture far larger
+    // than the screen); the document then refuses the whole file.
+    bool ExceededLimits() const { return m_exceededLimits; }
     // Writes the page's elements into the open page element. False (and `error` set) when a
     // custom image cannot be read.
     bool SaveToXml(XmlWriter &writer, QString *error) const;
@@ -99,5 +102,6 @@ class TSWPage {
     quint8 m_backgroundStyle = StyleColor;
     QString m_pageImagesFolder;
     mutable bool m_folderMade = false;
+    bool m_exceededLimits = false;
     QImage m_renderBitmap;
 };

@@ -422,6 +422,26 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
     const QByteArray good = zlibCompress(NewDocumentXml);
     const QByteArray bomb = zlibCompress(
         documentXml(Header10, "PageCount=\"1\"", page(0, "<x>" + QByteArray(3 << 20, ' ') + "</x>")));
+    // More pages than any lesson has, every one of them present.
+    QByteArray manyPages;
+    for (int i = 0; i <= TSWDocument::MaxPageCount; ++i)
+        manyPages += "<Page" + QByteArray::number(i) + "/>";
+    // A background whose header promises 5000 x 5000 pixels, far beyond a 1920 x 1080 page.
+    QByteArray hugeBmp(54, '\0');
+    hugeBmp[0] = 'B';
+    hugeBmp[1] = 'M';
+    const auto put32 = [&hugeBmp](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            hugeBmp[at + i] = char(v >> (8 * i));
+    };
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 5000);
+    put32(22, 5000);
+    hugeBmp[26] = 1;
+    hugeBmp[28] = 24;
+    const QByteArray hugePicture = page(0, "<BackgroundStyle>2</BackgroundStyle><BackgroundImage>" +
+                                               hugeBmp.toBase64() + "</BackgroundImage>");
     struct Case {
         const char *name;
         const char *fileName;
@@ -441,6 +461,11 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
          documentXml("<Header VersionMajor=\"1\" VersionMinor=\"1\"/>", "PageCount=\"1\"", page(0, ""))},
         {"inflates beyond the limit", "bomb.slate", bomb},
         {"plain beyond the limit", "big.xslate", zlibInflate(bomb)},
+        {"more pages than any lesson", "pages.xslate",
+         documentXml(Header10, "PageCount=\"" + QByteArray::number(TSWDocument::MaxPageCount + 1) + "\"",
+                     manyPages)},
+        {"picture far beyond the screen", "picture.xslate",
+         documentXml(Header10, "PageCount=\"1\"", hugePicture)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,6 +484,23 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
         EXPECT_TRUE(d.events.isEmpty());
         expectKnownDocument(*d.doc);
     }
+}
+
+TEST(DocumentReader, BoundsFollowThePageSize) {
+    TSWDocument doc(QDir::tempPath() + "/");
+    doc.SetPageWidth(1920);
+    doc.SetPageHeight(1080);
+    EXPECT_EQ(doc.xmlSizeLimit(), 64 * qint64(1920 * 1080 * 4));
+    EXPECT_EQ(doc.picturePixelLimit(), qint64(4096) * 4096);
+    doc.SetPageWidth(3840);
+    doc.SetPageHeight(2160);
+    EXPECT_EQ(doc.xmlSizeLimit(), qint64(1) << 30) << "never more than 1 GB";
+    EXPECT_EQ(doc.picturePixelLimit(), 4 * qint64(3840 * 2160));
+    doc.SetPageWidth(320);
+    doc.SetPageHeight(200);
+    EXPECT_EQ(doc.xmlSizeLimit(), qint64(256) << 20) << "never less than 256 MB";
+    doc.setXmlSizeLimit(1000);
+    EXPECT_EQ(doc.xmlSizeLimit(), 1000);
 }
 
 TEST(DocumentReader, FileNameRules) {
