@@ -54,6 +54,24 @@ bool readAllBounded(QIODevice &in, GrowBuffer &out, qint64 limit) {
     }
 }
 
+// The first bytes of an element's Base64 (a picture's header) without decoding the rest.
+QByteArray peekElementBase64(const pugi::xml_node &node, int bytes) {
+    std::string scratch;
+    size_t size = 0;
+    const char *text = XmlRead::elementText(node, scratch, &size);
+    std::string head;
+    const size_t wanted = size_t((bytes + 2) / 3 * 4);
+    for (size_t i = 0; i < size && head.size() < wanted; ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            head += c;
+    }
+    head.resize(head.size() / 4 * 4);
+    QByteArray out;
+    decodeBase64(head.data(), head.size(), out);
+    return out;
+}
+
 bool decodeElementBase64(const pugi::xml_node &node, QByteArray &out) {
     std::string scratch;
     size_t size = 0;
@@ -82,19 +100,19 @@ bool TSWPage::LoadFromXml(const pugi::xml_node &node) {
                 quint8(XmlRead::integerOr(childText(node, DocXml::BackgroundImageStyle), ImageNormal));
             const pugi::xml_node image = XmlRead::findDescendant(node, DocXml::BackgroundImage);
             if (image) {
+                const qint64 limit = m_document ? m_document->picturePixelLimit() : qint64(4096) * 4096;
+                // Far larger than the screen is a hostile file, not a damaged value: the
+                // whole document is refused, told by the header before the rest is decoded.
+                if (bmpPixelCount(peekElementBase64(image, 54)) > limit) {
+                    m_exceededLimits = true;
+                    return false;
+                }
                 QByteArray bytes;
                 if (!decodeElementBase64(image, bytes))
                     return false;
                 // An empty element is a page whose picture was never set, as the writer
                 // writes it; it must not cost the page its objects.
                 if (!bytes.isEmpty()) {
-                    const qint64 limit = m_document ? m_document->picturePixelLimit() : qint64(4096) * 4096;
-                    // Far larger than the screen is a hostile file, not a damaged value: the
-                    // whole document is refused.
-                    if (bmpPixelCount(bytes) > limit) {
-                        m_exceededLimits = true;
-                        return false;
-                    }
                     QImage picture = decodeBmp(bytes, limit);
                     if (picture.isNull())
                         return false;
