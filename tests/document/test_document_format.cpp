@@ -11,6 +11,11 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -583,6 +588,77 @@ TEST(DocumentSave, ByExtensionAndNeverDestroyingTheOldFile) {
     EXPECT_FALSE(d->Modified());
     EXPECT_TRUE(readFile(plain).contains("<BackgroundColor>$00000000</BackgroundColor>"));
     EXPECT_EQ(d->FileName(), plain);
+}
+
+TEST(DocumentSave, ThroughALinkAndNeverOverAPipeOrDevice) {
+    RecordedDocument d;
+    // A link to the lesson: the lesson is saved, the link stays a link.
+    const QString real = d.temp.filePath("real.slate");
+    writeFile(real, "old");
+    const QString link = d.temp.filePath("link.slate");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(d->SaveToFile(link)) << d->lastError().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(zlibInflate(readFile(real)), NewDocumentXml);
+    EXPECT_EQ(d->FileName(), link);
+    // A link whose lesson does not exist yet makes it.
+    const QString dangling = d.temp.filePath("dangling.xslate");
+    ASSERT_TRUE(QFile::link(d.temp.filePath("new.xslate"), dangling));
+    ASSERT_TRUE(d->SaveToFile(dangling));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(readFile(d.temp.filePath("new.xslate")), NewDocumentXml);
+
+    // A pipe or a folder of a document's name is refused with a reason, and stays.
+    const QString fifo = d.temp.filePath("pipe.slate");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = d.temp.filePath("folder.xslate");
+    QDir().mkdir(folder);
+    for (const QString &name : {fifo, folder}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(d->SaveToFile(name));
+        EXPECT_TRUE(d->lastError().contains(QStringLiteral("not a regular file")))
+            << d->lastError().toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    // Through a link to something that is no regular file (a pipe here, a device such as
+    // /dev/full on a real system): refused, and the link and the pipe stay.
+    const QString toPipe = d.temp.filePath("through.slate");
+    ASSERT_TRUE(QFile::link(fifo, toPipe));
+    EXPECT_FALSE(d->SaveToFile(toPipe));
+    EXPECT_TRUE(QFileInfo(toPipe).isSymLink());
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(DocumentSave, AFailedWriteGivesTheSystemsReason) {
+    RecordedDocument d;
+    // A background picture makes the document large; a file size limit stands for a disk
+    // that fills up while the document is written.
+    QImage picture(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    d->CurrentPage()->SetBackgroundStyle(TSWPage::StylePicture);
+    d->CurrentPage()->SetBackgroundImage(picture);
+    const QString target = d.temp.filePath("full.xslate");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = d->SaveToFile(target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(d->lastError().contains(QStringLiteral("Unknown error"))) << d->lastError().toStdString();
+    EXPECT_TRUE(d->lastError().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << d->lastError().toStdString();
+    EXPECT_TRUE(d->Modified());
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST(DocumentExport, OnePictureFilePerPage) {
