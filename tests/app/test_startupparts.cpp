@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -60,6 +63,32 @@ TEST(FileTypeRegistration, ExecQuoting) {
     for (const Case &c : cases)
         EXPECT_EQ(TFileTypeRegistration::QuoteExecArgument(QString::fromUtf8(c.path)),
                   QString::fromUtf8(c.quoted));
+}
+
+TEST(FileTypeRegistration, APercentInTheProgramsPathStillGivesAValidEntry) {
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("100% sure"));
+    QDir().mkpath(folder);
+    const QString program = folder + QStringLiteral("/slatewise");
+    QFile::copy(QStringLiteral("/bin/true"), program);
+    ASSERT_TRUE(TFileTypeRegistration::Write(home.filePath("data"), program, QByteArray()));
+    const QString entryPath = TFileTypeRegistration::DesktopEntryPath(home.filePath("data"));
+    const QByteArray entry = readAll(entryPath);
+    const QString launcher = TFileTypeRegistration::LauncherPath(home.filePath("data"));
+    EXPECT_TRUE(entry.contains("Exec=\"" + launcher.toUtf8() + "\" %f\n")) << entry.constData();
+    EXPECT_EQ(QFileInfo(launcher).symLinkTarget(), program);
+    // The entry holds no "%" but its field code.
+    EXPECT_EQ(entry.count('%'), 1);
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    QProcess validate;
+    validate.start(validator, {entryPath});
+    ASSERT_TRUE(validate.waitForFinished(10000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().constData();
+    // Errors are reported as "error:"; hints about the menu categories are fine.
+    EXPECT_FALSE(validate.readAllStandardOutput().contains("error"));
 }
 
 TEST(FileTypeRegistration, FailureStopsSilentlyAndKeepsEarlierFiles) {
