@@ -7,7 +7,6 @@
 #include "kxdrawpanel.h"
 #include "x11windows.h"
 
-#include <QGuiApplication>
 #include <QTimer>
 
 namespace {
@@ -18,8 +17,9 @@ QPoint toScreen(TkxDrawPanel *panel, int x, int y) {
 }
 
 // The X server knows whether the button is held even when the release went elsewhere.
+// Without one, the press is taken to last until its release arrives.
 bool leftButtonHeld() {
-    return X11Windows::LeftButtonDown().value_or(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    return X11Windows::LeftButtonDown().value_or(true);
 }
 
 } // namespace
