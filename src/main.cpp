@@ -55,5 +55,6 @@ int main(int argc, char **argv) {
     FinalizeBusy();
     delete Configuration;
     Configuration = nullptr;
+    PrivateRoot::removeProcessFolder();
     return result;
 }

@@ -109,6 +109,14 @@ QString processFolder() {
     return chosenProcessFolder;
 }
 
+void removeProcessFolder() {
+    QMutexLocker lock(&mutex);
+    if (chosenProcessFolder.isEmpty())
+        return;
+    removeTree(chosenProcessFolder.chopped(1));
+    chosenProcessFolder.clear();
+}
+
 int sweepStale(const QString &root) {
     if (root.isEmpty() || !isPrivateFolder(root))
         return 0;

@@ -18,6 +18,10 @@ QString path();
 // This process's own folder inside the root, with a trailing separator; made on first use.
 QString processFolder();
 
+// Removes this process's folder with whatever is left in it; for the very end of the
+// program, after the last document is gone.
+void removeProcessFolder();
+
 // The root chosen from the given runtime and temporary folders (for tests: the first two
 // are what the system would report). Empty when none can be made safely.
 QString choose(const QString &runtimeFolder, const QString &tempFolder);
