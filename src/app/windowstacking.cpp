@@ -83,7 +83,9 @@ void TWindowStacking::dialogShown(QWidget *dialog) {
     dialogs.emplace_back(dialog);
     const QPointer<QWidget> guard(dialog);
     auto bringUp = [this, guard] {
-        if (!guard || !guard->isVisible())
+        // Only the latest dialog: raising an earlier one would cover a dialog it opened.
+        const QList<QWidget *> open = OpenDialogs();
+        if (!guard || open.isEmpty() || open.last() != guard)
             return;
         guard->raise();
         guard->activateWindow();
