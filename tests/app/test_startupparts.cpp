@@ -23,6 +23,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 QByteArray readAll(const QString &path) {
     QFile f(path);
@@ -236,4 +243,49 @@ TEST(AppInstances, HandOverCountsAreBoundedByTheBytesThatCame) {
                             8));
     socket.flush();
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 2000));
+}
+
+// A server of another user at the hand-over's socket (only a foreign folder could hold one)
+// gets no command line: the peer's user is checked before anything is written.
+TEST(AppInstances, ForeignServerGetsNothing) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to run a server as another user";
+    QTemporaryDir folder;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+    TAppInstances probe(folder.path());
+    const QByteArray path = QFile::encodeName(probe.serverName());
+    int ready[2], result[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(result), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another user's server: accepts one connection and reports how many bytes came.
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+        if (bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(s, 1) != 0)
+            _exit(3);
+        char c = 'r';
+        (void)!write(ready[1], &c, 1);
+        const int peer = accept(s, nullptr, nullptr);
+        timeval wait{1, 0};
+        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[256];
+        const ssize_t got = read(peer, buffer, sizeof buffer);
+        const int count = got > 0 ? int(got) : 0;
+        (void)!write(result[1], &count, sizeof count);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_FALSE(probe.forward({QStringLiteral("secret.slate")}, QStringLiteral("/home"), 1500));
+    int count = -1;
+    ASSERT_EQ(read(result[0], &count, sizeof count), ssize_t(sizeof count));
+    EXPECT_EQ(count, 0) << "the foreign server was sent the command line";
+    int status = 0;
+    waitpid(child, &status, 0);
 }
