@@ -491,6 +491,22 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
     }
 }
 
+TEST(DocumentReader, ManyPagesWithoutImagesMakeNoFolders) {
+    RecordedDocument d;
+    QByteArray pages;
+    for (int i = 0; i < 2000; ++i)
+        pages += "<Page" + QByteArray::number(i) + "><BackgroundStyle>0</BackgroundStyle></Page" +
+                 QByteArray::number(i) + ">";
+    // The last page holds an image.
+    const QByteArray withImage =
+        page(2000, "<CustomImagesCount>1</CustomImagesCount><CustomImage_0>aGk=</CustomImage_0>");
+    ASSERT_TRUE(loadFromBytes(*d.doc, documentXml(Header10, "PageCount=\"2001\"", pages + withImage), false));
+    EXPECT_EQ(d->PageCount(), 2001);
+    // One folder: the page that holds an image.
+    EXPECT_EQ(QDir(d->TempFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(readFile(d->GetPage(2000)->PageImagesFolder() + "CustomImage_0.png"), "hi");
+}
+
 TEST(DocumentReader, BoundsFollowThePageSize) {
     TSWDocument doc(QDir::tempPath() + "/");
     doc.SetPageWidth(1920);
