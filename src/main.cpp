@@ -6,8 +6,10 @@
 #include "privateroot.h"
 #include "slatewiseapplication.h"
 #include "slatewiseconfiguration.h"
+#include "storedlayout.h"
 
 #include <QDir>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -39,8 +41,20 @@ int main(int argc, char **argv) {
     ShowSplash();
 
     int result = 0;
+    std::unique_ptr<TfrmSlatewiseMain> made;
+    try {
+        made = std::make_unique<TfrmSlatewiseMain>(arguments, &instances);
+    } catch (const TLayoutFileError &e) {
+        // An installation without its layouts cannot show its panel: say so and stop.
+        HideSplash();
+        QMessageBox::critical(nullptr, QStringLiteral("Slatewise"), e.Message());
+        FinalizeBusy();
+        delete Configuration;
+        Configuration = nullptr;
+        return 1;
+    }
     {
-        TfrmSlatewiseMain toolbar(arguments, &instances);
+        TfrmSlatewiseMain &toolbar = *made;
         app.CrashReporter().OnException = [&toolbar] { toolbar.BringToolbarToFront(); };
         SetBusyMainWindowRaiser([&toolbar] { toolbar.BringToolbarToFront(); });
         if (!instances.listen())
@@ -50,6 +64,7 @@ int main(int argc, char **argv) {
         result = app.exec();
         app.CrashReporter().OnException = nullptr;
         SetBusyMainWindowRaiser(nullptr);
+        made.reset();
     }
     HideSplash();
     FinalizeBusy();

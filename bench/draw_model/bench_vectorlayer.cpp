@@ -1,6 +1,7 @@
-// Vector layer model: hit test among 10,000 objects against measuring every object, and saving
-// a page of 500 objects with 200 ink pictures against copying as many bytes; opening such a
-// page and a save that encodes every picture for reference.
+// Vector layer model: hit test among 10,000 objects against measuring every object, saving
+// a page of 500 objects with 200 ink pictures against copying as many bytes, and an edit with
+// its undo step on such a page against the same edit without history; opening such a page
+// and a save that encodes every picture for reference.
 #include "benchsupport.h"
 #include "vectorlayer.h"
 #include "vectrender.h"
@@ -163,6 +164,49 @@ void BM_Load500Objects200Pictures(benchmark::State &state) {
 }
 BENCHMARK(BM_Load500Objects200Pictures)->Unit(benchmark::kMillisecond);
 
+// One command on a page of 500 objects with its undo step: the snapshot shares the objects,
+// so recording it costs a pointer per object, whatever pictures they hold.
+void BM_UndoStepOn500Objects(benchmark::State &state) {
+    VectorLayer l;
+    l.setUndoLimit(50);
+    l.shareObjectsFrom(pageLayer());
+    const int h = l.handleAt(250);
+    int x = 0;
+    for (auto _ : state) {
+        VectorLayer::Step step(&l);
+        l.updateObject(h, [&x](VectObject &o) { o.left = ++x & 1023; });
+    }
+    state.counters["steps kept"] = double(l.undoCount());
+}
+BENCHMARK(BM_UndoStepOn500Objects)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same edit with no history kept.
+void BM_UndoStepOn500Objects_NoHistoryBaseline(benchmark::State &state) {
+    VectorLayer l;
+    l.setUndoLimit(0);
+    l.shareObjectsFrom(pageLayer());
+    const int h = l.handleAt(250);
+    int x = 0;
+    for (auto _ : state) {
+        VectorLayer::Step step(&l);
+        l.updateObject(h, [&x](VectObject &o) { o.left = ++x & 1023; });
+    }
+}
+BENCHMARK(BM_UndoStepOn500Objects_NoHistoryBaseline)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of such a step: the objects are swapped back, nothing is copied.
+void BM_UndoRedoOn500Objects(benchmark::State &state) {
+    VectorLayer l;
+    l.setUndoLimit(50);
+    l.shareObjectsFrom(pageLayer());
+    l.updateObject(l.handleAt(250), [](VectObject &o) { o.left += 1; });
+    for (auto _ : state) {
+        l.undo();
+        l.redo();
+    }
+}
+BENCHMARK(BM_UndoRedoOn500Objects)->Unit(benchmark::kMicrosecond);
+
 void printFigures(const RatioReporter &r) {
     std::printf("\n");
     r.printRatio("hit test, 10,000 objects / measuring all", "BM_HitTest10000",
@@ -173,6 +217,12 @@ void printFigures(const RatioReporter &r) {
                  "BM_Save500Objects200Pictures_CopyBaseline");
     r.printRatio("open 500 objects / copying the bytes", "BM_Load500Objects200Pictures",
                  "BM_Save500Objects200Pictures_CopyBaseline");
+    r.printRatio("edit with undo step, 500 objects / without history", "BM_UndoStepOn500Objects",
+                 "BM_UndoStepOn500Objects_NoHistoryBaseline");
+    if (const RatioReporter::Time *t = r.find("BM_UndoStepOn500Objects"))
+        std::printf("undo step on a page of 500 objects: %.1f us wall (goal: under 1 ms)\n", t->wall * 1e6);
+    if (const RatioReporter::Time *t = r.find("BM_UndoRedoOn500Objects"))
+        std::printf("undo plus redo on a page of 500 objects: %.1f us wall\n", t->wall * 1e6);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "frmslatewisesplash.h"
 #include "kxpanel.h"
 #include "slatewiseconfiguration.h"
+#include "toolbarmetrics.h"
 #include "swtoolbar.h"
 #include "windowstacking.h"
 #include "x11windows.h"
@@ -48,7 +49,7 @@ TfrmSlatewiseMain::TfrmSlatewiseMain(const QStringList &arguments, TAppInstances
 
     BuildWindow();
     move(496, 0);
-    resize(277, 45);
+    resize(ToolbarMetrics::MainBarWidth, ToolbarMetrics::MainBarHeight);
     CreateWorkingModeParts();
     FormCreate();
 }
@@ -92,11 +93,6 @@ void TfrmSlatewiseMain::FormShow() {
     qCInfo(lcStartup) << "toolbar shown";
 }
 
-void TfrmSlatewiseMain::FormCloseQuery(bool &CanClose) {
-    // The document's save prompt joins here with the document commands.
-    CanClose = true;
-}
-
 void TfrmSlatewiseMain::FormDestroy() {
     if (destroyed)
         return;
@@ -129,11 +125,6 @@ void TfrmSlatewiseMain::HideExternalPanel() {
 
 void TfrmSlatewiseMain::ShowExternalPanel() {
     X11Windows::ShowTopLevelWindow(kExternalPanel);
-}
-
-void TfrmSlatewiseMain::OpenDocumentFile(const QString &fileName) {
-    qCInfo(lcDocuments).noquote() << "open document:" << fileName;
-    emit openDocumentRequested(fileName);
 }
 
 void TfrmSlatewiseMain::tmrActivateTaskBarTimer() {
@@ -279,8 +270,9 @@ void TfrmSlatewiseMain::closeEvent(QCloseEvent *event) {
         return;
     }
     event->accept();
-    // The toolbar is the main window: closing it ends the program.
-    QCoreApplication::quit();
+    // The toolbar is the main window: closing it ends the program. exit(), not quit(): quit
+    // would close every other window first, and the overlay would ask about saving again.
+    QCoreApplication::exit(0);
 }
 
 void TfrmSlatewiseMain::changeEvent(QEvent *event) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "swchangetype.h"
 #include "toolbarplacement.h"
+
+#include <QMessageBox>
 
 #include <QStringList>
 #include <QWidget>
@@ -21,12 +24,18 @@ class TASGScreenCapture;
 class TfrmSlatewiseDraw;
 class TkxDrawPanel;
 class TColorPalette;
-class TkxDrawPropHighlighter;
-class TkxDrawPropPencil;
+class TDocumentBinding;
+class TDocumentCommands;
+class TDocumentDialogs;
 class TkxPanel;
+class TkxPropertyPanel;
+class TLayoutCommands;
 class TPropertyBinding;
-class TPropertyBindingSet;
+class TPropertyDispatch;
+class TPropertyHandlers;
+class TToolbarPropertyHost;
 class TSWDocument;
+class TSWPage;
 class TSwToolBar;
 class TWindowDrag;
 
@@ -56,8 +65,18 @@ class TfrmSlatewiseMain : public QWidget {
     void CreatePropertyBindings();
     void FreePropertyBindings();
     void FreeDocument();
-    // Opens a document file; until the document commands exist it announces the request.
+
+    // --- the document (frmslatewisemaindocument.cpp): forwards to DocumentCommands and
+    // DocumentBinding (src/lesson)
     void OpenDocumentFile(const QString &fileName);
+    bool SaveDocumentAs(const QString &FileName);
+    QMessageBox::StandardButton AskSave();
+    void StoreCurrentPage();
+    void DocumentChanged(TSWDocument *Sender, TSWChangeType ChangeType);
+    void ApplyPageBackground();
+    void ApplyPage();
+    void PagesPanelPageChanged(TSWPage *Page);
+    void PagesPanelRefresh();
 
     // --- placement
     void BringToolbarToFront();
@@ -78,6 +97,7 @@ class TfrmSlatewiseMain : public QWidget {
     void FitNewPicture(int Object);
     void OnVectPopupMenu(int X, int Y);
     void ReapplyQuickPenSize();
+    void RefreshLineDefaults();
     void ShowTrashWhileEditing();
     void HideTrash();
     void pnlDrawMouseDown(Qt::MouseButton Button, int X, int Y);
@@ -100,17 +120,24 @@ class TfrmSlatewiseMain : public QWidget {
     TkxDrawPanel *pnlDraw = nullptr;
     TASGScreenCapture *zovScreenCapture = nullptr;
     TSWDocument *Document = nullptr;
-    // Made by CreatePropertyBindings, freed by FreePropertyBindings.
-    TPropertyBindingSet *PropertyBindings = nullptr;
-    TkxDrawPropPencil *PenPreset = nullptr;
-    TkxDrawPropHighlighter *HighlighterPreset = nullptr;
+    // Made by CreateDocument; the pages panel plugs in with DocumentBinding->SetPagesPanel.
+    TDocumentBinding *DocumentBinding = nullptr;
+    TDocumentCommands *DocumentCommands = nullptr;
+    TDocumentDialogs *DocumentDialogs = nullptr;
+    // The property panel's content, and the property objects with their dispatch (made by
+    // CreatePropertyBindings, freed by FreePropertyBindings).
+    TkxPropertyPanel *layPropertiesPanel = nullptr;
+    TToolbarPropertyHost *PropertyHost = nullptr;
+    TPropertyDispatch *PropertyDispatch = nullptr;
+    TLayoutCommands *LayoutCommands = nullptr;
+    TPropertyHandlers *PropertyHandlers = nullptr;
     QTimer *tmrHideSelf = nullptr;
     QTimer *tmrWasUnselectedObjects = nullptr;
     // 0 idle, 1 armed by a left press on the overlay, 2 toolbar moved away for the drag.
     int AutoHideState = 0;
     // Chooses a picture file for the Image tool; the open-picture dialog unless replaced.
     std::function<QString()> OpenPictureDialog;
-    // The quick pen sizes of the property panel (radio group 40, Tag 2, 4 and 8).
+    // The quick pen group of the property panel (radio group 40, Tag 2, 4 and 8).
     QWidget *grpDrawQuickPen = nullptr;
     TColorPalette *mbcpPaintColor = nullptr;
     QAction *btnDrawQuickPenSize1 = nullptr;
@@ -320,6 +347,7 @@ class TfrmSlatewiseMain : public QWidget {
     bool autoParked = false;
     TAutoParkWatch *parkWatch = nullptr;
     bool interactivePageShown = false;
+    bool overlayComing = false; // ShowOverlay is at work
     bool shownOnce = false;
     bool destroyed = false;
     TWindowDrag *headerDrag = nullptr;

@@ -3,6 +3,7 @@
 #include "frmslatewisemain.h"
 
 #include "artwork.h"
+#include "kxdrawpanel.h"
 #include "kxpanel.h"
 #include "swtoolbar.h"
 #include "windowdrag.h"
@@ -253,6 +254,18 @@ void TfrmSlatewiseMain::BuildMenus() {
     mnuResize->addAction(btnResizeTo100);
     popDraw->addSeparator();
     popDraw->addActions({btnCopyToClipboard, btnCutToClipboard, btnPasteFromClipboard});
+    popDraw->addSeparator();
+    popDraw->addAction(btnUndo);
+    QAction *redo = popDraw->addAction(tr("Redo"));
+    redo->setObjectName(QStringLiteral("btnRedo"));
+    connect(redo, &QAction::triggered, this, [this] {
+        GetDrawPanel()->Redo();
+        if (GetDrawPanel()->OperationMode() == dpomVect || GetDrawPanel()->OperationMode() == dpomDesign)
+            VectSelectionChanged();
+    });
+    // Greyed when nothing was undone (or a new change made the undone final).
+    connect(popDraw, &QMenu::aboutToShow, redo,
+            [this, redo] { redo->setEnabled(pnlDraw && pnlDraw->CanRedo()); });
     popDraw->addSeparator();
     popDraw->addAction(btnVectSoftShadowEnabled);
     popDraw->addSeparator();

@@ -1,24 +1,28 @@
 // The toolbar's working modes: the overlay brought up over a fresh desktop picture, the mode
 // and tool buttons, and how the bars and the property panel follow the selection.
 #include "busy.h"
+#include "busyscope.h"
 #include "capturecommand.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
 
 #include "colorpalette.h"
-#include "drawquickpalette.h"
 #include "kxdrawpanel.h"
 #include "kxdrawprophighlighter.h"
 #include "kxdrawproppencil.h"
 #include "kxpanel.h"
-#include "layoutonlybinding.h"
+#include "kxpropertypanel.h"
+#include "layoutcommands.h"
 #include "propertybinding.h"
-#include "propertybindingset.h"
+#include "propertydispatch.h"
+#include "propertyhandlers.h"
 #include "slatewiseconfiguration.h"
 #include "swdocument.h"
 #include "swpage.h"
 #include "swtoolbar.h"
 #include "tasgscreencapture.h"
+#include "toolbarmetrics.h"
+#include "toolbarpropertyhost.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,6 +37,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <cmath>
@@ -68,122 +73,66 @@ void TfrmSlatewiseMain::CreateWorkingModeParts() {
     tmrWasUnselectedObjects =
         MakeOneShotTimer("tmrWasUnselectedObjects", 1000, &TfrmSlatewiseMain::tmrWasUnselectedObjectsTimer);
 
-    // The quick pen group: the colour palette over a row of three pen sizes.
-    grpDrawQuickPen = new QWidget(pnlProperties);
-    grpDrawQuickPen->setObjectName(QStringLiteral("grpDrawQuickPen"));
-    auto *column = new QVBoxLayout(grpDrawQuickPen);
-    column->setContentsMargins(4, 4, 4, 2);
-    column->setSpacing(2);
-    mbcpPaintColor = new TColorPalette(grpDrawQuickPen);
-    mbcpPaintColor->setObjectName(QStringLiteral("mbcpPaintColor"));
-    mbcpPaintColor->SetCellSize(12);
-    mbcpPaintColor->SetColorStrings(defaultQuickPaletteColors());
-    mbcpPaintColor->SetSelectedColor(0);
-    mbcpPaintColor->setFixedWidth(96); // eight cells per row
-    mbcpPaintColor->setFixedHeight(mbcpPaintColor->heightForWidth(96));
+    // The property panel's content; the quick pen group with its sizes is part of it.
+    layPropertiesPanel = new TkxPropertyPanel(pnlProperties);
+    layPropertiesPanel->setFont(font());
+    auto *fill = new QVBoxLayout(pnlProperties);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(layPropertiesPanel);
+    grpDrawQuickPen = layPropertiesPanel->grpDrawQuickPen;
+    mbcpPaintColor = layPropertiesPanel->mbcpPaintColor;
+    btnDrawQuickPenSize1 = layPropertiesPanel->btnDrawQuickPenSize1;
+    btnDrawQuickPenSize2 = layPropertiesPanel->btnDrawQuickPenSize2;
+    btnDrawQuickPenSize3 = layPropertiesPanel->btnDrawQuickPenSize3;
+    radioGroups.append(layPropertiesPanel->grpRadio40);
+    for (QAction *size : {btnDrawQuickPenSize1, btnDrawQuickPenSize2, btnDrawQuickPenSize3})
+        connect(size, &QAction::triggered, this, &TfrmSlatewiseMain::btnDrawQuickPenSizeClick);
     connect(mbcpPaintColor, &TColorPalette::colorClicked, this, &TfrmSlatewiseMain::mbcpPaintColorClick);
-    column->addWidget(mbcpPaintColor);
-    auto *row = new QHBoxLayout();
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    column->addLayout(row);
-    auto *sizes = new QActionGroup(this);
-    sizes->setObjectName(QStringLiteral("grpRadio40"));
-    sizes->setProperty("radioGroup", 40);
-    radioGroups.append(sizes);
-    const struct {
-        QAction *&field;
-        const char *name;
-        int tag;
-    } quick[] = {{btnDrawQuickPenSize1, "btnDrawQuickPenSize1", 2},
-                 {btnDrawQuickPenSize2, "btnDrawQuickPenSize2", 4},
-                 {btnDrawQuickPenSize3, "btnDrawQuickPenSize3", 8}};
-    for (const auto &q : quick) {
-        MakeButton(q.field, q.name, tr("Pen size %1").arg(q.tag), tr("Pen size %1").arg(q.tag), 0,
-                   &TfrmSlatewiseMain::btnDrawQuickPenSizeClick);
-        q.field->setCheckable(true);
-        q.field->setProperty("Tag", q.tag);
-        q.field->setProperty("radioGroup", 40);
-        sizes->addAction(q.field);
-        auto *button = new QToolButton(grpDrawQuickPen);
-        button->setObjectName(QLatin1String(q.name));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoRaise(true);
-        button->setFixedSize(TSwToolBar::kButtonSize + 6, TSwToolBar::kButtonSize + 6);
-        button->setIconSize(QSize(22, 22));
-        button->setDefaultAction(q.field);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    btnDrawQuickPenSize1->setChecked(true);
-    grpDrawQuickPen->setGeometry(QRect(QPoint(0, 0), grpDrawQuickPen->sizeHint()));
-    grpDrawQuickPen->hide();
+
+    TToolbarPropertyParts parts;
+    parts.window = this;
+    parts.pnlProperties = pnlProperties;
+    parts.panel = layPropertiesPanel;
+    parts.currentLayoutName = &CurrentLayoutName;
+    parts.btnPenEraser = btnPenEraser;
+    parts.btnSelect = btnSelect;
+    parts.btnPen = btnPen;
+    parts.btnHighlighter = btnHighlighter;
+    parts.btnLine = btnLine;
+    parts.btnLineLabel = btnLineLabel;
+    parts.btnQuickMove = btnQuickMove;
+    parts.btnEraser = btnEraser;
+    parts.btnVectSoftShadowEnabled = btnVectSoftShadowEnabled;
+    parts.btnVectObjectLocked = btnVectObjectLocked;
+    parts.btnVectObjectLockedResizing = btnVectObjectLockedResizing;
+    parts.btnVectObjectLockedMoving = btnVectObjectLockedMoving;
+    parts.GetDrawPanel = [this] { return GetDrawPanel(); };
+    parts.LayoutWindow = [this] { LayoutWindow(); };
+    parts.BringToolbarToFront = [this] { BringToolbarToFront(); };
+    parts.VectSelectionChanged = [this] { VectSelectionChanged(); };
+    parts.StorePageObjects = [this] { StoreCurrentPage(); };
+    PropertyHost = new TToolbarPropertyHost(parts);
 
     OpenPictureDialog = [this] { return RunOpenPictureDialog(); };
 }
 
 void TfrmSlatewiseMain::CreatePropertyBindings() {
-    PenPreset = new TkxDrawPropPencil();
-    HighlighterPreset = new TkxDrawPropHighlighter();
-    // Until the panel has the shape controls, a layout sizes the toolbar so that the bars of
-    // the modes that show it fit: the shape layouts serve Shapes and Designer, the pen and
-    // hand-mode layouts Presentation.
-    auto fitting = [this](std::initializer_list<TSwToolBar *> shownWith) {
-        std::vector<TSwToolBar *> barsOfModes(shownWith);
-        return [this, barsOfModes] {
-            int bars = 0;
-            for (TSwToolBar *bar : barsOfModes)
-                bars = qMax(bars, bar->sizeHint().height());
-            return pnlShadow->y() + pnlShadow->height() + 2 + bars + 2;
-        };
-    };
-    const auto height = fitting({barObjects, barObjectTools, barObjectToolsAlignAndResize});
-    const auto penBars = fitting({barPenEraser});
-    // The quick pen group must fit beside the pen bar too.
-    const auto penHeight = [this, penBars] {
-        const int group = grpDrawQuickPen ? grpDrawQuickPen->sizeHint().height() + 4 : 0;
-        return qMax(penBars(), pnlShadow->y() + pnlShadow->height() + group);
-    };
-    PropertyBindings = new TPropertyBindingSet();
-    const struct {
-        TPropertyBindingSet::Slot slot;
-        const char *layout;
-    } shapes[] = {
-        {TPropertyBindingSet::Line, "Line.swlay"},          {TPropertyBindingSet::Box, "Box.swlay"},
-        {TPropertyBindingSet::Ellipse, "Ellipse.swlay"},    {TPropertyBindingSet::Bitmap, "Bitmap.swlay"},
-        {TPropertyBindingSet::Text, "Text.swlay"},          {TPropertyBindingSet::Ruler, "Ruler.swlay"},
-        {TPropertyBindingSet::Polyline, "PolyLine.swlay"},  {TPropertyBindingSet::Polygon, "Polygon.swlay"},
-        {TPropertyBindingSet::Angle, "Angle.swlay"},        {TPropertyBindingSet::Memo, "Memo.swlay"},
-        {TPropertyBindingSet::LineLabel, "LineLabel.swlay"}};
-    for (const auto &s : shapes)
-        PropertyBindings->Set(s.slot, std::make_unique<TLayoutOnlyBinding>(QLatin1String(s.layout), height));
-    PropertyBindings->PenLayout =
-        std::make_unique<TLayoutOnlyBinding>(PenPreset->LayoutName(), penHeight, true);
-    PropertyBindings->HighlighterLayout =
-        std::make_unique<TLayoutOnlyBinding>(HighlighterPreset->LayoutName(), penHeight, true);
-    PropertyBindings->HandMode =
-        std::make_unique<TLayoutOnlyBinding>(QStringLiteral("HandMode.swlay"), penHeight);
+    PropertyDispatch = new TPropertyDispatch(PropertyHost);
+    LayoutCommands = new TLayoutCommands(PropertyHost, PropertyDispatch, this);
+    PropertyHandlers = new TPropertyHandlers(PropertyHost, PropertyDispatch, this);
+}
+
+void TfrmSlatewiseMain::RefreshLineDefaults() {
+    PropertyDispatch->RefreshLineDefaults();
 }
 
 void TfrmSlatewiseMain::FreePropertyBindings() {
-    delete PropertyBindings;
-    PropertyBindings = nullptr;
-    delete HighlighterPreset;
-    HighlighterPreset = nullptr;
-    delete PenPreset;
-    PenPreset = nullptr;
-}
-
-void TfrmSlatewiseMain::CreateDocument() {
-    Document = new TSWDocument(Configuration ? Configuration->TempFolder() : QString());
-    TkxDrawPanel *panel = GetDrawPanel();
-    Document->SetPageWidth(panel->width());
-    Document->SetPageHeight(panel->height());
-}
-
-void TfrmSlatewiseMain::FreeDocument() {
-    delete Document;
-    Document = nullptr;
+    delete PropertyHandlers;
+    PropertyHandlers = nullptr;
+    delete LayoutCommands;
+    LayoutCommands = nullptr;
+    delete PropertyDispatch;
+    PropertyDispatch = nullptr;
 }
 
 // --- the overlay
@@ -252,8 +201,18 @@ void TfrmSlatewiseMain::ShowOverlay() {
 TkxDrawPanel *TfrmSlatewiseMain::GetDrawPanel() {
     if (!frmDraw)
         CreateOverlay();
-    if (!frmDraw->isVisible() && !btnMouse->isChecked())
-        ShowOverlay();
+    // Showing pumps messages; a timer that asks for the panel meanwhile must not start a second
+    // showing, which would take the parked toolbar's place as the one to return to.
+    if (!frmDraw->isVisible() && !btnMouse->isChecked() && !overlayComing) {
+        overlayComing = true;
+        try {
+            ShowOverlay();
+        } catch (...) {
+            overlayComing = false;
+            throw;
+        }
+        overlayComing = false;
+    }
     return pnlDraw;
 }
 
@@ -272,10 +231,7 @@ QString TfrmSlatewiseMain::RunOpenPictureDialog() {
 void TfrmSlatewiseMain::btnMouseClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     panel->SetOperationMode(dpomMouse);
-    // Text typed into an open editor belongs to the page that is stored now.
-    panel->IEVect->finishTextEdit();
-    if (Document)
-        Document->CurrentPage()->StoreObjects(panel->layer());
+    StoreCurrentPage();
     frmDraw->hide();
     UpdateModeBars(false);
 }
@@ -302,17 +258,16 @@ void TfrmSlatewiseMain::btnSelectClick() {
 
 void TfrmSlatewiseMain::btnInteractivePageClick() {
     TkxDrawPanel *panel = GetDrawPanel();
-    ShowBusy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
-    struct Hide {
-        ~Hide() { HideBusy(); }
-    } hideBusy;
+    BusyScope busy(BusyMessage(SUpdatingToolbarSettings), bkDecompress);
     if (btnInteractivePage->isChecked()) {
         panel->InteractivePage = true;
-        if (Document)
-            Document->CurrentPage()->StoreObjects(panel->layer());
+        StoreCurrentPage();
         // The page's own background replaces a desktop picture that may have been taken
         // since the tools were last on.
-        panel->SetBackgroundColor(0xFFFFFF);
+        ApplyPageBackground();
+        // Storing ended painting; the pen goes on writing on the page.
+        if (panel->OperationMode() == dpomDraw)
+            panel->BeginPainting();
         interactivePageShown = true;
     } else {
         panel->InteractivePage = false;
@@ -331,16 +286,16 @@ void TfrmSlatewiseMain::btnInteractivePageClick() {
 
 void TfrmSlatewiseMain::btnPenClick() {
     GetDrawPanel()->SetOperationMode(dpomDraw);
-    if (PenPreset)
-        PenPreset->ApplyToEngine(PaintEngine());
+    if (PropertyDispatch)
+        PropertyDispatch->PenPreset()->ApplyToEngine(PaintEngine());
     ShowPropertiesFor(false, 0);
     ReapplyQuickPenSize();
 }
 
 void TfrmSlatewiseMain::btnHighlighterClick() {
     GetDrawPanel()->SetOperationMode(dpomDraw);
-    if (HighlighterPreset)
-        HighlighterPreset->ApplyToEngine(PaintEngine());
+    if (PropertyDispatch)
+        PropertyDispatch->HighlighterPreset()->ApplyToEngine(PaintEngine());
     ShowPropertiesFor(false, 0);
     ReapplyQuickPenSize();
 }
@@ -420,8 +375,25 @@ void TfrmSlatewiseMain::btnRulerClick() {
 void TfrmSlatewiseMain::btnInsertBitmapClick() {
     TkxDrawPanel *panel = GetDrawPanel();
     const QString fileName = OpenPictureDialog ? OpenPictureDialog() : QString();
-    // Cancelled: the button stays down and the previous tool stays in effect.
+    // Cancelled: the tool in hand stays, and so its button comes down again.
     if (fileName.isEmpty()) {
+        const VectTool tool = panel->IEVect->tool();
+        const bool polygon = panel->layer()->object(VectorLayer::DefaultsHandle).polylineClosed;
+        const std::pair<VectTool, QAction *> buttons[] = {
+            {VectTool::Line, btnLine},
+            {VectTool::Box, btnRectangle},
+            {VectTool::Ellipse, btnEllipse},
+            {VectTool::Text, btnText},
+            {VectTool::Memo, btnMemo},
+            {VectTool::Angle, btnAngle},
+            {VectTool::LineLabel, btnLineLabel},
+            {VectTool::Ruler, btnRuler},
+            {VectTool::Picture, btnInsertBitmap},
+            {VectTool::ObjectSelection, btnQuickMove},
+            {VectTool::Polyline, polygon ? btnPolygon : btnPolyline}};
+        for (const auto &b : buttons)
+            if (b.first == tool)
+                b.second->setChecked(true);
         panel->FocusVect();
         return;
     }
@@ -484,22 +456,18 @@ quint8 TfrmSlatewiseMain::ToolKind() const {
 }
 
 TPropertyBinding *TfrmSlatewiseMain::BindingFor(quint8 Kind, int Object) const {
-    if (!PropertyBindings)
-        return nullptr;
-    const bool closed = pnlDraw && pnlDraw->layer()->object(Object).polylineClosed;
-    return PropertyBindings->ForKind(Kind, closed);
+    return PropertyDispatch ? PropertyDispatch->BindingFor(Kind, Object) : nullptr;
 }
 
 void TfrmSlatewiseMain::UpdateModeBars(bool HasSelection) {
     if (btnMouse->isChecked()) {
         pnlProperties->hide();
-        resize(277, 45);
+        resize(ToolbarMetrics::MainBarWidth, ToolbarMetrics::MainBarHeight);
         CurrentLayoutName.clear();
     } else if (btnSelect->isChecked() && !HasSelection) {
         pnlProperties->hide();
-        TPropertyBinding *line =
-            PropertyBindings ? PropertyBindings->Get(TPropertyBindingSet::Line) : nullptr;
-        resize(277, line ? line->FormHeight() : height());
+        TPropertyBinding *line = BindingFor(vkLine, -1);
+        resize(ToolbarMetrics::MainBarWidth, line ? line->GetFormHeight() : height());
         CurrentLayoutName.clear();
     }
     barObjects->setVisible(btnObjects->isChecked());
@@ -516,65 +484,11 @@ void TfrmSlatewiseMain::UpdateModeBars(bool HasSelection) {
 }
 
 void TfrmSlatewiseMain::ShowPropertiesFor(bool HasSelection, quint8 Kind) {
-    const VectorLayer *layer = GetDrawPanel()->layer();
-    const int object = HasSelection && Kind != 0 && layer->selectedCount() > 0 ? layer->selected(0) : -1;
-    UpdatePropertyPanel(HasSelection, true, object, Kind);
+    PropertyDispatch->ShowPropertiesFor(HasSelection, Kind);
 }
 
 void TfrmSlatewiseMain::UpdatePropertyPanel(bool Apply, bool Show, int Object, quint8 Kind) {
-    TkxDrawPanel *panel = GetDrawPanel();
-    VectorLayer *layer = panel->layer();
-    if (Apply) {
-        if (TPropertyBinding *binding = BindingFor(Kind, Object))
-            binding->ReadObject(layer, Object);
-    }
-    if (!Show)
-        return;
-    switch (panel->OperationMode()) {
-    case dpomMouse:
-        return;
-    case dpomDraw:
-        if (btnPenEraser->isChecked()) {
-            pnlProperties->show();
-            if (PropertyBindings && btnPen->isChecked() && PropertyBindings->PenLayout)
-                PropertyBindings->PenLayout->ApplyLayout(this);
-            if (PropertyBindings && btnHighlighter->isChecked() && PropertyBindings->HighlighterLayout)
-                PropertyBindings->HighlighterLayout->ApplyLayout(this);
-            LayoutWindow();
-        }
-        return;
-    case dpomVect:
-    case dpomDesign: {
-        if (TPropertyBinding *binding = BindingFor(Kind, Object))
-            binding->ShowValues(this);
-        if (btnPenEraser->isChecked()) {
-            pnlProperties->show();
-            if (PropertyBindings && PropertyBindings->HandMode)
-                PropertyBindings->HandMode->ApplyLayout(this);
-            panel->SetObjectsLocked(true);
-            LayoutWindow();
-            return;
-        }
-        panel->SetObjectsLocked(false);
-        if (layer->selectedCount() == 0 && btnSelect->isChecked()) {
-            resize(277, height());
-            pnlProperties->hide();
-        } else {
-            pnlProperties->show();
-            int object = Object;
-            if (layer->selectedCount() > 0) {
-                object = layer->selected(0);
-                Kind = layer->object(object).kind;
-            }
-            if (TPropertyBinding *binding = BindingFor(Kind, object))
-                binding->ApplyLayout(this);
-        }
-        LayoutWindow();
-        break;
-    }
-    }
-    if (Document)
-        Document->CurrentPage()->StoreObjects(layer);
+    PropertyDispatch->UpdatePropertyPanel(Apply, Show, Object, Kind);
 }
 
 void TfrmSlatewiseMain::VectSelectionChanged() {

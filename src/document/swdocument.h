@@ -44,6 +44,10 @@ class TSWDocument {
     // Shows the reader's messages ("not found", "not valid format"); without it they go to
     // the warning log.
     MessageHook OnShowMessage;
+    // Runs the longest step of a read (inflating and parsing the file, which touches nothing
+    // of the document); without it the step runs in place. The program runs it off the
+    // user-interface thread so that the busy window keeps moving.
+    std::function<void(const std::function<void()> &step)> RunLongStep;
 
     const QString &FileName() const { return m_fileName; }
     void SetFileName(const QString &fileName) { m_fileName = fileName; }

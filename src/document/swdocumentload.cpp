@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -158,16 +159,22 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
     try {
         pumpMessages();
         GrowBuffer text;
-        if (compressed)
-            ok = inflateDevice(stream, text, xmlSizeLimit()) == InflateResult::Ok;
-        else
-            ok = readAllBounded(stream, text, xmlSizeLimit());
-        pumpMessages();
         pugi::xml_document xml;
-        if (ok && text.size() > 0)
-            ok = bool(xml.load_buffer_inplace(text.data(), text.size()));
+        // The longest steps of a read; the owner may run them off the user-interface thread.
+        const std::function<void()> inflateAndParse = [&] {
+            if (compressed)
+                ok = inflateDevice(stream, text, xmlSizeLimit()) == InflateResult::Ok;
+            else
+                ok = readAllBounded(stream, text, xmlSizeLimit());
+            if (ok && text.size() > 0)
+                ok = bool(xml.load_buffer_inplace(text.data(), text.size()));
+            else
+                ok = false;
+        };
+        if (RunLongStep)
+            RunLongStep(inflateAndParse);
         else
-            ok = false;
+            inflateAndParse();
         pumpMessages();
 
         const pugi::xml_node root = xml.document_element();
@@ -217,12 +224,18 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
         return false;
     }
     m_pages.swap(pages);
-    pages.clear(); // the old pages and their folders
     SetCurrentPageIndex(0);
     m_modified = false;
     m_updating = oldUpdating;
     pumpMessages();
     DoDocumentChanged(pageAll);
+    // The old pages and their folders go once the new ones are shown, one at a time, the
+    // busy window moving in between.
+    for (auto &old : pages) {
+        old.reset();
+        pumpMessages();
+    }
+    pages.clear();
     pumpMessages();
     return true;
 }

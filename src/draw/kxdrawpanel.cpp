@@ -13,6 +13,9 @@
 
 namespace {
 
+// Merge key of the arrow-key nudges: a run of them is one undo step.
+constexpr int NudgeStep = 1;
+
 // Restores the override cursor however the block ends.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -33,8 +36,10 @@ TkxDrawPanel::TkxDrawPanel(QWidget *parent) : TkxPanel(parent) {
     ClipboardIEVect->setObjectName(QStringLiteral("ClipboardIEVect"));
     ClipboardIEVect->hide();
     ClipboardIEVect->layer()->setAntiAlias(false);
-    ClipboardIEVect->layer()->setAutoUndo(true);
-    ClipboardIEVect->layer()->setUndoLimit(50);
+    // The store only holds the objects aside while painting: it keeps no history of them
+    // (each switch into painting would add a full copy).
+    ClipboardIEVect->layer()->setAutoUndo(false);
+    ClipboardIEVect->layer()->setUndoLimit(0);
     ClipboardIEVect->setGripSize(5);
 
     IEVect = new VectorView(this);
@@ -216,6 +221,7 @@ template <typename F> void TkxDrawPanel::forSelection(F f) {
 
 template <typename F> void TkxDrawPanel::setSel(F f) {
     VectorLayer *l = layer();
+    VectorLayer::Step step(l);
     forSelection([&](int h) { l->updateObject(h, f); });
     l->updateObject(VectorLayer::DefaultsHandle, f);
 }
@@ -336,12 +342,15 @@ void TkxDrawPanel::PasteFromClipboard() {
 void TkxDrawPanel::Undo() {
     VectorLayer *l = layer();
     if (!IsPainting()) {
-        if (l->canUndo())
+        if (l->canUndo()) {
             l->undo();
+            reapplyObjectsLock();
+        }
     } else if (l->layerCount() > 2) {
         const int index = l->layerCount() - 2;
         if (index == m_temporaryStrokeLayer)
             m_temporaryStrokeLayer = -1;
+        m_undoneStrokes.append(l->layer(index));
         l->removeLayer(index);
         if (l->currentLayer() >= l->layerCount())
             l->setCurrentLayer(l->layerCount() - 1);
@@ -350,21 +359,79 @@ void TkxDrawPanel::Undo() {
     FocusVect();
 }
 
+void TkxDrawPanel::Redo() {
+    VectorLayer *l = layer();
+    if (!IsPainting()) {
+        if (l->canRedo()) {
+            l->redo();
+            reapplyObjectsLock();
+        }
+    } else if (!m_undoneStrokes.isEmpty()) {
+        // The stroke group goes back just below the paint layer, where it was.
+        const ImageLayer stroke = m_undoneStrokes.takeLast();
+        const int added = l->addLayer(stroke.image, stroke.pos);
+        l->moveLayer(added, l->layerCount() - 2);
+        l->setCurrentLayer(l->layerCount() - 1);
+        IEVect->update();
+    }
+    FocusVect();
+}
+
+bool TkxDrawPanel::CanUndo() const {
+    return IsPainting() ? layer()->layerCount() > 2 : layer()->canUndo();
+}
+
+bool TkxDrawPanel::CanRedo() const {
+    return IsPainting() ? !m_undoneStrokes.isEmpty() : layer()->canRedo();
+}
+
 void TkxDrawPanel::MoveSelLeft(int step) {
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.left -= step; }); });
+    VectorLayer::Step undoStep(layer(), NudgeStep);
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.left -= step;
+        });
+    });
 }
 void TkxDrawPanel::MoveSelRight(int step) {
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.left += step; }); });
+    VectorLayer::Step undoStep(layer(), NudgeStep);
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.left += step;
+        });
+    });
 }
 void TkxDrawPanel::MoveSelUp(int step) {
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.top -= step; }); });
+    VectorLayer::Step undoStep(layer(), NudgeStep);
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.top -= step;
+        });
+    });
 }
 void TkxDrawPanel::MoveSelDown(int step) {
-    forSelection([&](int h) { layer()->updateObject(h, [step](VectObject &o) { o.top += step; }); });
+    VectorLayer::Step undoStep(layer(), NudgeStep);
+    forSelection([&](int h) {
+        layer()->updateObject(h, [step](VectObject &o) {
+            if (o.style & vsMovable)
+                o.top += step;
+        });
+    });
 }
 
 void TkxDrawPanel::SetObjectsLocked(bool lock) {
+    m_objectsLocked = lock;
     VectorLayer *l = layer();
+    // Following the working mode is no edit of the user's: it is no undo step, and an undo
+    // puts the mode's lock back on what it restores (reapplyObjectsLock).
+    l->beginUntracked();
+    struct EndUntracked {
+        VectorLayer *l;
+        ~EndUntracked() { l->endUntracked(); }
+    } end{l};
     const quint8 open = vsSelectable | vsVisible;
     for (int i = 0; i < l->objectCount(); ++i) {
         const int h = l->handleAt(i);
@@ -376,6 +443,11 @@ void TkxDrawPanel::SetObjectsLocked(bool lock) {
     }
 }
 
+void TkxDrawPanel::reapplyObjectsLock() {
+    if (m_objectsLocked)
+        SetObjectsLocked(true);
+}
+
 // --- arrange ------------------------------------------------------------------------
 
 namespace {
@@ -385,6 +457,7 @@ namespace {
 template <typename F> void alignToReference(VectorLayer *l, F f) {
     if (l->selectedCount() < 1)
         return;
+    VectorLayer::Step step(l);
     const QVector<int> sel = l->selection();
     const VectObject ref = l->object(sel[0]);
     for (int i = 1; i < sel.size(); ++i)
@@ -395,6 +468,7 @@ template <typename Get, typename Set>
 void resizeAll(VectorLayer *l, int start, bool biggest, Get get, Set set) {
     if (l->selectedCount() < 1)
         return;
+    VectorLayer::Step step(l);
     const QVector<int> sel = l->selection();
     int value = start;
     for (int h : sel) {
@@ -411,6 +485,7 @@ void distribute(VectorLayer *l, Pos pos, Size size, Set setPos) {
     const int n = sel.size();
     if (n < 2)
         return;
+    VectorLayer::Step step(l);
     const VectObject &first = l->object(sel[0]);
     const VectObject &last = l->object(sel[n - 1]);
     const int span = pos(last) + size(last) - pos(first);
@@ -483,6 +558,7 @@ void TkxDrawPanel::ResizeVertToSmallest() {
 }
 
 void TkxDrawPanel::ResizeToPictureSize() {
+    VectorLayer::Step step(layer());
     forSelection([&](int h) {
         layer()->updateObject(h, [](VectObject &o) {
             if (o.kind != vkPicture || o.bitmap.isNull())
@@ -527,12 +603,18 @@ void TkxDrawPanel::SetBackgroundBitmap(const QImage &bitmap) {
         return;
     VectorLayer *l = layer();
     l->lockPaint();
-    const bool painting = IsPainting();
-    if (painting)
-        EndPainting();
-    l->setPageImage(bitmap.convertToFormat(QImage::Format_RGB32));
-    if (painting)
-        BeginPainting();
+    const QImage page = bitmap.convertToFormat(QImage::Format_RGB32);
+    if (IsPainting()) {
+        // The new picture goes under the ink: the store keeps it as the page, the objects
+        // are drawn into it again, and the strokes (pending ones too) stay as they are.
+        VectorLayer *store = ClipboardIEVect->layer();
+        store->setPageImage(page);
+        QImage flat = store->pageImage().copy();
+        store->drawObjectsTo(flat, false);
+        l->setPageImage(flat);
+    } else {
+        l->setPageImage(page);
+    }
     l->unlockPaint();
 }
 
@@ -686,8 +768,16 @@ void TkxDrawPanel::IEVectKeyDown(int key, Qt::KeyboardModifiers mods) {
             PasteFromClipboard();
             break;
         case Qt::Key_Z:
-            if (UndoLimit() >= 0)
+            if (UndoLimit() < 0)
+                break;
+            if (mods.testFlag(Qt::ShiftModifier))
+                Redo();
+            else
                 Undo();
+            break;
+        case Qt::Key_Y:
+            if (UndoLimit() >= 0)
+                Redo();
             break;
         case Qt::Key_Left:
             MoveSelLeft(10);
@@ -758,7 +848,7 @@ void TkxDrawPanel::IEVectDragDrop(const QString &fileName, int x, int y) {
     if (l->loadDefaultBitmap(fileName)) {
         l->updateObject(VectorLayer::DefaultsHandle, [](VectObject &o) { o.kind = vkPicture; });
         // A drop is a mouse edit: it can be undone like one.
-        l->saveUndo();
+        VectorLayer::Step step(l);
         const int h = l->addObject();
         const QSize size = l->object(h).bitmap.size();
         l->updateObject(h, [&](VectObject &o) {

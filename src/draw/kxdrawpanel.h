@@ -116,6 +116,11 @@ class TkxDrawPanel : public TkxPanel {
     void CutToClipboard();
     void PasteFromClipboard();
     void Undo();
+    // Puts back what the latest Undo took away (while painting: the stroke group); any new
+    // change makes what was undone final.
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
     void MoveSelLeft(int step);
     void MoveSelRight(int step);
     void MoveSelUp(int step);
@@ -186,6 +191,7 @@ class TkxDrawPanel : public TkxPanel {
     void stopRunningStroke();
     void engineStarted();
     void engineFinished();
+    void reapplyObjectsLock();
 
     TkxOperationMode m_operationMode = dpomMouse;
     bool m_busy = false;
@@ -194,4 +200,6 @@ class TkxDrawPanel : public TkxPanel {
     int m_strokeLeft = 0, m_strokeTop = 0, m_strokeRight = 0, m_strokeBottom = 0;
     BrushEngine *m_engine = nullptr;
     bool m_engineIdle = true;
+    bool m_objectsLocked = false;
+    QVector<ImageLayer> m_undoneStrokes; // stroke groups taken by Undo while painting
 };

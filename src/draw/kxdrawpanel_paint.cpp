@@ -20,11 +20,11 @@ struct PaintLock {
     VectorLayer *layer;
 };
 
-struct AutoUndoOff {
-    explicit AutoUndoOff(VectorLayer *l) : layer(l), was(l->autoUndo()) { layer->setAutoUndo(false); }
-    ~AutoUndoOff() { layer->setAutoUndo(was); }
+// Objects moved aside and back while painting are no edits: the history does not see them.
+struct Untracked {
+    explicit Untracked(VectorLayer *l) : layer(l) { layer->beginUntracked(); }
+    ~Untracked() { layer->endUntracked(); }
     VectorLayer *layer;
-    bool was;
 };
 
 } // namespace
@@ -60,13 +60,17 @@ void TkxDrawPanel::BeginPainting() {
     VectorLayer *l = layer();
     if (l->layerCount() == 1) {
         PaintLock lock(l);
-        AutoUndoOff noUndo(l);
         VectorLayer *store = ClipboardIEVect->layer();
         store->setPageImage(l->pageImage());
-        store->removeAllObjects();
-        store->loadObjects(l->saveObjects());
+        // The store shares the objects (pictures too) under their own handles, so that
+        // they come back unchanged and the history still names them.
+        store->shareObjectsFrom(*l);
         l->drawObjectsToPageImage(false);
-        l->removeAllObjects();
+        {
+            Untracked untracked(l);
+            l->removeAllObjects();
+        }
+        m_undoneStrokes.clear();
         const int paint = l->addLayer(transparentLayerImage(l->pageImage().size()), QPoint(0, 0));
         l->setCurrentLayer(paint);
         m_temporaryStrokeLayer = -1;
@@ -81,13 +85,18 @@ void TkxDrawPanel::EndPainting() {
         return;
     CommitStroke();
     PaintLock lock(l);
-    AutoUndoOff noUndo(l);
     VectorLayer *store = ClipboardIEVect->layer();
-    l->removeAllObjects();
-    l->loadObjects(store->saveObjects());
+    {
+        Untracked untracked(l);
+        l->removeAllObjects();
+        l->shareObjectsFrom(*store);
+    }
     if (TemporaryPaint && m_temporaryStrokeLayer > 0 && m_temporaryStrokeLayer < l->layerCount() - 1)
         l->removeLayer(m_temporaryStrokeLayer);
     m_temporaryStrokeLayer = -1;
+    m_undoneStrokes.clear();
+    // The ink of the session is one undo step: Undo takes it away and nothing else.
+    VectorLayer::Step inkStep(l);
     for (int i = 1; i <= l->layerCount() - 2; ++i) {
         const ImageLayer &stroke = l->layer(i);
         const QImage image = stroke.image;
@@ -134,18 +143,29 @@ void TkxDrawPanel::CommitStroke() {
     } end{this, l};
     PaintTimerTag = 0;
     const int paintIndex = l->layerCount() - 1;
-    const QRect bounds(QPoint(m_strokeLeft - 1, m_strokeTop - 1),
-                       QPoint(m_strokeRight + 1, m_strokeBottom + 1));
-    // Right and bottom are exclusive: the group is cut 3 pixels around what the engine reported.
-    const QRect cut =
-        QRect(bounds.topLeft(), QSize(bounds.right() - bounds.left(), bounds.bottom() - bounds.top()))
-            .intersected(QRect(QPoint(0, 0), l->layer(paintIndex).image.size()));
+    // Bounds still at their reset values (a press that started no stroke) cover nothing:
+    // there is nothing to cut, and their width would not even fit an int.
+    QRect cut;
+    if (m_strokeLeft <= m_strokeRight && m_strokeTop <= m_strokeBottom) {
+        // Right and bottom are exclusive: the group is cut 3 pixels around what the engine
+        // reported. Widths in 64 bits: the engine's rectangles may lie far off the page.
+        const qint64 left = qint64(m_strokeLeft) - 1, top = qint64(m_strokeTop) - 1;
+        const qint64 right = qint64(m_strokeRight) + 1, bottom = qint64(m_strokeBottom) + 1;
+        const QRect page(QPoint(0, 0), l->layer(paintIndex).image.size());
+        const qint64 x0 = qMax<qint64>(left, page.left()), y0 = qMax<qint64>(top, page.top());
+        const qint64 x1 = qMin<qint64>(right, qint64(page.left()) + page.width());
+        const qint64 y1 = qMin<qint64>(bottom, qint64(page.top()) + page.height());
+        if (x0 < x1 && y0 < y1)
+            cut = QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    }
     l->setCurrentLayer(paintIndex);
     if (!cut.isEmpty()) {
         const int created = l->createLayerFromSelection(cut);
         l->moveLayer(created, paintIndex);
         if (TemporaryPaint)
             m_temporaryStrokeLayer = paintIndex;
+        // A new stroke group: what Undo took away while painting stays away.
+        m_undoneStrokes.clear();
     }
     const int newPaint = l->layerCount() - 1;
     l->setCurrentLayer(newPaint);

@@ -27,6 +27,11 @@ enum VectKind : quint8 {
     vkLineLabel = 11,
 };
 
+// True for the codes of the ten kinds above.
+inline bool vectIsKnownKind(int code) {
+    return code >= vkLine && code <= vkLineLabel && code != 4;
+}
+
 // Object style flags.
 enum VectStyleFlag : quint8 {
     vsSelectable = 1,
@@ -190,6 +195,21 @@ struct VectObject {
     // FontAngle in degrees; stored as whole tenths of a degree.
     double fontAngleDegrees() const { return fontAngle / 10.0; }
     void setFontAngleDegrees(double degrees) { fontAngle = qRound(degrees * 10.0); }
+    // Same content: every property a user can see or change (a picture by identity, the
+    // cached encoding aside). Tells a real edit from one that changed nothing.
+    bool sameAs(const VectObject &o) const {
+        return kind == o.kind && left == o.left && top == o.top && width == o.width && height == o.height &&
+               penColor == o.penColor && penStyle == o.penStyle && penWidth == o.penWidth &&
+               brushColor == o.brushColor && brushStyle == o.brushStyle && transparency == o.transparency &&
+               beginShape == o.beginShape && endShape == o.endShape && shapeWidth == o.shapeWidth &&
+               shapeHeight == o.shapeHeight && labelPosition == o.labelPosition &&
+               labelBrushColor == o.labelBrushColor && labelBrushStyle == o.labelBrushStyle &&
+               boxHighlight == o.boxHighlight && bitmapBorder == o.bitmapBorder && fontName == o.fontName &&
+               fontHeight == o.fontHeight && fontAngle == o.fontAngle && fontStyles == o.fontStyles &&
+               fontLocked == o.fontLocked && text == o.text && bitmap.cacheKey() == o.bitmap.cacheKey() &&
+               aspectRatio == o.aspectRatio && polylineClosed == o.polylineClosed && points == o.points &&
+               softShadow == o.softShadow && style == o.style;
+    }
     bool isLineLike() const {
         return kind == vkLine || kind == vkRuler || kind == vkLineLabel || kind == vkPolyline ||
                kind == vkAngle;

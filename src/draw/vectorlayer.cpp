@@ -53,6 +53,17 @@ void sanitize(VectObject &o) {
     VectObjectStream::keepInLimits(o);
 }
 
+// A text box or memo that the user edits grows to its text, so typed text is never cut.
+void growToText(VectObject &o) {
+    const QSize fit = vectTextFitSize(o);
+    if (fit.isEmpty())
+        return;
+    if (std::abs(o.width) < fit.width())
+        o.width = o.width < 0 ? -fit.width() : fit.width();
+    if (std::abs(o.height) < fit.height())
+        o.height = o.height < 0 ? -fit.height() : fit.height();
+}
+
 // Squared distances from `p` to the nearest and to the farthest point of `r`.
 inline void rectDistances2(const QRect &r, const QPointF &p, double *near2, double *far2) {
     const double x0 = double(r.left()) - p.x(), x1 = p.x() - double(r.right() + 1);
@@ -62,6 +73,22 @@ inline void rectDistances2(const QRect &r, const QPointF &p, double *near2, doub
     *near2 = nx * nx + ny * ny;
     *far2 = fx * fx + fy * fy;
 }
+
+// A layer command (removing the selection, pasting, a change of drawing order) is an undo
+// step of its own, unless it continues the step that saveUndo() began.
+struct CommandStep {
+    CommandStep(VectorLayer *l, bool joined) : layer(joined ? nullptr : l) {
+        if (layer)
+            layer->beginStep();
+    }
+    ~CommandStep() {
+        if (layer)
+            layer->endStep();
+    }
+    CommandStep(const CommandStep &) = delete;
+    CommandStep &operator=(const CommandStep &) = delete;
+    VectorLayer *layer;
+};
 
 } // namespace
 
@@ -87,6 +114,19 @@ struct VectorLayer::Private {
     int undoLimit = 50;
     bool autoUndo = true;
     std::deque<Snapshot> undo;
+    std::deque<Snapshot> redo;
+    int stepDepth = 0;
+    bool stepRecorded = false; // the open step has its snapshot
+    // Changes outside a step join the latest step: after saveUndo() or amendStep() (explicit),
+    // or after another change outside a step while the same event is handled.
+    bool looseJoin = false;
+    bool explicitJoin = false;
+    int untracked = 0;
+    int stepKey = 0;           // merge key of the open step
+    int lastKey = 0;           // of the latest step while a step of the same key may join it
+    quint64 lastKeySerial = 0; // the serial at which that step ended
+    quint64 serial = 0;        // counts snapshots, undos, redos and clears
+    bool idleQueued = false;
 
     mutable std::vector<CacheEntry> cache;
     mutable bool cacheValid = false;
@@ -175,11 +215,81 @@ struct VectorLayer::Private {
         return r;
     }
 
-    bool autoSnapshot() {
-        if (updateDepth > 0)
-            return false;
-        q->saveUndo();
-        return true;
+    Snapshot snapshot() const { return Snapshot{order, items}; }
+
+    void trimUndo() {
+        while (!undo.empty() && int(undo.size()) > std::max(undoLimit, 0))
+            undo.pop_front();
+    }
+
+    // Records the objects as they are as the start of a new step; what could be redone
+    // is gone, since the history now branches.
+    void record() {
+        ++serial;
+        looseJoin = false;
+        explicitJoin = false;
+        redo.clear();
+        if (autoUndo && undoLimit > 0) {
+            undo.push_back(snapshot());
+            trimUndo();
+        }
+        emit q->historyChanged();
+    }
+
+    // The one entry point every change of the objects passes before it happens.
+    void aboutToChange() {
+        if (untracked > 0)
+            return;
+        if (stepDepth > 0) {
+            if (stepRecorded)
+                return;
+            stepRecorded = true;
+        } else if (looseJoin) {
+            return;
+        } else {
+            // A caller's own loop over objects (outside any step) is one step: the
+            // changes made while one event is handled belong together.
+            lastKey = 0;
+            record();
+            joinUntilIdle(false);
+            return;
+        }
+        record();
+    }
+
+    // Changes outside a step join the latest step until the next step begins or ends, the
+    // next undo or redo, and at the latest until the event loop gets control back. Only an
+    // explicit join (saveUndo, amendStep) is taken over by a step that begins.
+    void joinUntilIdle(bool isExplicit) {
+        const bool app = QCoreApplication::instance() != nullptr;
+        if (!app && !isExplicit)
+            return; // no event loop to end the run: each change is a step of its own
+        looseJoin = true;
+        explicitJoin = isExplicit;
+        if (!app || idleQueued)
+            return;
+        idleQueued = true;
+        QMetaObject::invokeMethod(
+            q,
+            [this] {
+                idleQueued = false;
+                looseJoin = false;
+                explicitJoin = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+    void afterRestore() {
+        ++serial;
+        looseJoin = false;
+        explicitJoin = false;
+        lastKey = 0;
+        cacheValid = false;
+        if (pruneSelection())
+            emit q->selectionChanged();
+        repaint(QRect());
+        objectsEdited();
+        emit q->historyChanged();
     }
 
     // Drops selected handles that no longer name a selectable object; true when it did.
@@ -194,14 +304,18 @@ struct VectorLayer::Private {
         return selection.size() != before;
     }
 
+    // All objects in drawing order, or the selected ones in selection order (so that a
+    // paste keeps the roles the selection order gives: the reference of the align
+    // commands, the ends of a distribution).
     std::vector<const VectObject *> objectsInOrder(bool selectedOnly) {
         std::vector<const VectObject *> out;
-        out.reserve(order.size());
-        const std::unordered_set<int> chosen(selection.begin(), selection.end());
-        for (int h : order) {
-            if (selectedOnly && !chosen.count(h))
+        const auto &handles = selectedOnly ? std::vector<int>(selection.begin(), selection.end()) : order;
+        out.reserve(handles.size());
+        for (int h : handles) {
+            auto found = items.find(h);
+            if (found == items.end())
                 continue;
-            Item *it = items.at(h).get();
+            Item *it = found->second.get();
             // Keep the encoding beside the picture so the next save only copies bytes.
             // Snapshots that share the item share the same picture, so it fits them too.
             if (!it->obj.bitmap.isNull() && it->obj.bitmapEncoded.isEmpty())
@@ -212,7 +326,10 @@ struct VectorLayer::Private {
     }
 };
 
-VectorLayer::VectorLayer(QObject *parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+VectorLayer::VectorLayer(QObject *parent) : QObject(parent), d(std::make_unique<Private>(this)) {
+    // Nudging one object and then another are two steps.
+    connect(this, &VectorLayer::selectionChanged, this, [this] { d->lastKey = 0; });
+}
 
 VectorLayer::~VectorLayer() = default;
 
@@ -251,27 +368,37 @@ const VectObject &VectorLayer::object(int handle) const {
 }
 
 void VectorLayer::updateObject(int handle, const std::function<void(VectObject &)> &edit) {
-    VectObject *o = nullptr;
-    QRect before;
+    const auto apply = [&edit](VectObject &o) {
+        const qint64 pictureKey = o.bitmap.cacheKey();
+        const QByteArray encoded = o.bitmapEncoded;
+        edit(o);
+        sanitize(o);
+        // A picture changed without new encoded bytes: the old bytes no longer describe it.
+        if (o.bitmap.cacheKey() != pictureKey && o.bitmapEncoded.isSharedWith(encoded))
+            o.bitmapEncoded.clear();
+    };
     if (handle == DefaultsHandle) {
-        o = &d->defaults;
-    } else {
-        Item *it = d->detach(handle);
-        if (!it)
-            return;
-        before = d->boundsOf(*it);
-        o = &it->obj;
-    }
-    const qint64 pictureKey = o->bitmap.cacheKey();
-    const QByteArray encoded = o->bitmapEncoded;
-    edit(*o);
-    sanitize(*o);
-    // A picture changed without new encoded bytes: the old bytes no longer describe it.
-    if (o->bitmap.cacheKey() != pictureKey && o->bitmapEncoded.isSharedWith(encoded))
-        o->bitmapEncoded.clear();
-    if (handle == DefaultsHandle)
+        apply(d->defaults);
         return;
-    Item *it = d->find(handle);
+    }
+    const Item *found = d->find(handle);
+    if (!found)
+        return;
+    // Edited on a copy first: an edit that changes nothing is no undo step and no repaint.
+    VectObject edited = found->obj;
+    apply(edited);
+    growToText(edited);
+    if (edited.sameAs(found->obj)) {
+        // Only the cached encoding may have come: keep it, it changes nothing visible.
+        if (!edited.bitmapEncoded.isSharedWith(found->obj.bitmapEncoded))
+            d->find(handle)->obj.bitmapEncoded = edited.bitmapEncoded;
+        return;
+    }
+    d->aboutToChange();
+    Item *it = d->detach(handle);
+    const QRect before = d->boundsOf(*it);
+    it->obj = std::move(edited);
+    VectObject *o = &it->obj;
     it->boundsGen = 0;
     const QRect after = d->boundsOf(*it);
     if (!(o->style & vsSelectable) && d->selection.contains(handle)) {
@@ -287,7 +414,10 @@ int VectorLayer::addObject() {
 }
 
 int VectorLayer::addObject(const VectObject &o) {
-    const int h = d->append(o);
+    d->aboutToChange();
+    VectObject added = o;
+    growToText(added);
+    const int h = d->append(added);
     d->repaint(d->boundsOf(*d->find(h)));
     d->objectsEdited();
     return h;
@@ -296,7 +426,7 @@ int VectorLayer::addObject(const VectObject &o) {
 void VectorLayer::removeObject(int handle) {
     if (!isValidHandle(handle))
         return;
-    d->autoSnapshot();
+    d->aboutToChange();
     const QRect r = d->erase(handle);
     if (d->selection.removeAll(handle))
         emit selectionChanged();
@@ -307,7 +437,8 @@ void VectorLayer::removeObject(int handle) {
 void VectorLayer::removeSelectedObjects() {
     if (d->selection.isEmpty())
         return;
-    d->autoSnapshot();
+    CommandStep step(this, d->explicitJoin);
+    d->aboutToChange();
     QRect r;
     for (int h : std::as_const(d->selection)) {
         auto it = d->items.find(h);
@@ -330,7 +461,8 @@ void VectorLayer::removeSelectedObjects() {
 void VectorLayer::removeAllObjects() {
     if (d->order.empty())
         return;
-    d->autoSnapshot();
+    CommandStep step(this, d->explicitJoin);
+    d->aboutToChange();
     d->order.clear();
     d->items.clear();
     d->cacheValid = false;
@@ -346,6 +478,8 @@ void VectorLayer::bringToFront(int handle) {
     const int i = drawIndexOf(handle);
     if (i < 0 || i == objectCount() - 1)
         return;
+    CommandStep step(this, d->explicitJoin);
+    d->aboutToChange();
     std::rotate(d->order.begin() + i, d->order.begin() + i + 1, d->order.end());
     d->repaint(d->boundsOf(*d->find(handle)));
     d->objectsEdited();
@@ -355,6 +489,8 @@ void VectorLayer::sendToBack(int handle) {
     const int i = drawIndexOf(handle);
     if (i <= 0)
         return;
+    CommandStep step(this, d->explicitJoin);
+    d->aboutToChange();
     std::rotate(d->order.begin(), d->order.begin() + i, d->order.begin() + i + 1);
     d->repaint(d->boundsOf(*d->find(handle)));
     d->objectsEdited();
@@ -560,15 +696,23 @@ void VectorLayer::drawObjectsToPageImage(bool antiAlias) {
     QImage &page = d->layers[0].image;
     if (page.isNull() || d->order.empty())
         return;
+    drawObjectsTo(page, antiAlias);
+    d->repaint(QRect());
+}
+
+void VectorLayer::drawObjectsTo(QImage &target, bool antiAlias) const {
+    if (target.isNull() || d->order.empty())
+        return;
     VectRenderContext c = d->ctx();
     c.antiAlias = antiAlias;
     // Flattening draws each object once: keeping finished pictures would only fill the cache.
     c.reusePictures = false;
-    QPainter p(&page);
-    for (int h : d->order)
-        drawVectObject(p, d->items.at(h)->obj, c);
-    p.end();
-    d->repaint(QRect());
+    QPainter p(&target);
+    for (int h : d->order) {
+        const VectObject &o = d->items.at(h)->obj;
+        if (o.style & vsVisible)
+            drawVectObject(p, o, c);
+    }
 }
 
 // --- drawing -------------------------------------------------------------------------
@@ -636,11 +780,13 @@ bool VectorLayer::isPaintLocked() const {
 
 void VectorLayer::beginUpdate() {
     ++d->updateDepth;
+    beginStep();
 }
 
 void VectorLayer::endUpdate() {
     if (d->updateDepth == 0)
         return;
+    endStep();
     if (--d->updateDepth == 0 && d->objectsChangedPending) {
         d->objectsChangedPending = false;
         emit objectsChanged();
@@ -658,6 +804,7 @@ QByteArray VectorLayer::saveObjects() const {
 }
 
 bool VectorLayer::loadObjects(const QByteArray &data) {
+    // Another set of objects, not an edit of these: the caller decides about the history.
     std::vector<VectObject> loaded;
     const bool ok = VectObjectStream::read(data, &loaded);
     const bool hadObjects = !d->order.empty();
@@ -703,6 +850,7 @@ void VectorLayer::copyToClipboard() const {
 void VectorLayer::cutToClipboard() {
     if (d->selection.isEmpty())
         return;
+    CommandStep step(this, d->explicitJoin);
     copyToClipboard();
     removeSelectedObjects();
 }
@@ -717,7 +865,8 @@ void VectorLayer::pasteFromClipboard() {
     std::vector<VectObject> pasted;
     if (!VectObjectStream::read(mime->data(type), &pasted) || pasted.empty())
         return;
-    d->autoSnapshot();
+    CommandStep step(this, d->explicitJoin);
+    d->aboutToChange();
     d->selection.clear();
     QRect r;
     for (const VectObject &o : pasted) {
@@ -739,8 +888,9 @@ int VectorLayer::undoLimit() const {
 
 void VectorLayer::setUndoLimit(int limit) {
     d->undoLimit = limit;
-    while (!d->undo.empty() && int(d->undo.size()) > std::max(limit, 0))
-        d->undo.pop_front();
+    d->trimUndo();
+    if (limit <= 0)
+        d->redo.clear();
 }
 
 bool VectorLayer::autoUndo() const {
@@ -751,12 +901,65 @@ void VectorLayer::setAutoUndo(bool on) {
     d->autoUndo = on;
 }
 
-void VectorLayer::saveUndo() {
-    if (!d->autoUndo || d->undoLimit <= 0)
+void VectorLayer::beginStep(int mergeKey) {
+    if (d->stepDepth++ > 0)
         return;
-    d->undo.push_back(Snapshot{d->order, d->items});
-    while (int(d->undo.size()) > d->undoLimit)
-        d->undo.pop_front();
+    d->stepKey = mergeKey;
+    // Right after saveUndo() the step it started is this one; a step of the same key right
+    // after the last one continues it.
+    d->stepRecorded =
+        d->explicitJoin || (mergeKey != 0 && mergeKey == d->lastKey && d->lastKeySerial == d->serial);
+    d->looseJoin = false;
+    d->explicitJoin = false;
+}
+
+void VectorLayer::endStep() {
+    if (d->stepDepth == 0 || --d->stepDepth > 0)
+        return;
+    if (d->stepRecorded) {
+        d->lastKey = d->stepKey;
+        d->lastKeySerial = d->serial;
+    }
+    d->stepRecorded = false;
+    d->looseJoin = false;
+    d->explicitJoin = false;
+}
+
+bool VectorLayer::isInStep() const {
+    return d->stepDepth > 0;
+}
+
+void VectorLayer::beginUntracked() {
+    ++d->untracked;
+}
+
+void VectorLayer::endUntracked() {
+    if (d->untracked > 0)
+        --d->untracked;
+}
+
+void VectorLayer::saveUndo() {
+    d->lastKey = 0;
+    d->looseJoin = false;
+    d->record();
+    if (d->stepDepth > 0)
+        d->stepRecorded = true;
+    else
+        d->joinUntilIdle(true);
+}
+
+quint64 VectorLayer::stepSerial() const {
+    return d->serial;
+}
+
+bool VectorLayer::amendStep(quint64 serial) {
+    if (serial != d->serial || d->undo.empty())
+        return false;
+    if (d->stepDepth > 0)
+        d->stepRecorded = true;
+    else
+        d->joinUntilIdle(true);
+    return true;
 }
 
 bool VectorLayer::canUndo() const {
@@ -767,8 +970,22 @@ int VectorLayer::undoCount() const {
     return int(d->undo.size());
 }
 
+bool VectorLayer::canRedo() const {
+    return !d->redo.empty();
+}
+
+int VectorLayer::redoCount() const {
+    return int(d->redo.size());
+}
+
 void VectorLayer::clearUndo() {
     d->undo.clear();
+    d->redo.clear();
+    d->looseJoin = false;
+    d->explicitJoin = false;
+    d->lastKey = 0;
+    ++d->serial;
+    emit historyChanged();
 }
 
 void VectorLayer::undo() {
@@ -776,11 +993,36 @@ void VectorLayer::undo() {
         return;
     Snapshot s = std::move(d->undo.back());
     d->undo.pop_back();
+    d->redo.push_back(d->snapshot());
     d->order = std::move(s.order);
     d->items = std::move(s.items);
+    d->afterRestore();
+}
+
+void VectorLayer::redo() {
+    if (d->redo.empty())
+        return;
+    Snapshot s = std::move(d->redo.back());
+    d->redo.pop_back();
+    d->undo.push_back(d->snapshot());
+    d->trimUndo();
+    d->order = std::move(s.order);
+    d->items = std::move(s.items);
+    d->afterRestore();
+}
+
+void VectorLayer::shareObjectsFrom(const VectorLayer &other) {
+    if (&other == this)
+        return;
+    const bool hadObjects = !d->order.empty();
+    d->order = other.d->order;
+    d->items = other.d->items;
+    d->nextHandle = std::max(d->nextHandle, other.d->nextHandle);
     d->cacheValid = false;
     if (d->pruneSelection())
         emit selectionChanged();
-    d->repaint(QRect());
-    d->objectsEdited();
+    if (hadObjects || !d->order.empty()) {
+        d->repaint(QRect());
+        d->objectsEdited();
+    }
 }

@@ -55,11 +55,12 @@ class VectorLayer : public QObject {
 
     int addObject(); // a copy of the defaults, appended on top; returns its handle
     int addObject(const VectObject &o);
-    // Removals take an undo snapshot first unless an update block is open. To make one
-    // undo step of several removals: saveUndo(), beginUpdate(), removals, endUpdate().
+    // Every change of the objects (edits, additions, removals, order) is part of an undo
+    // step: of the open step (beginStep/endStep, update blocks), or else one of its own.
     void removeObject(int handle);
-    void removeSelectedObjects();  // one undo step, last selected first
-    void removeAllObjects();       // nothing (no snapshot) when there are no objects
+    // Each of these is an undo step of its own (or part of the open step).
+    void removeSelectedObjects();  // last selected first
+    void removeAllObjects();       // nothing (no step) when there are no objects
     void bringToFront(int handle); // end of the drawing order
     void sendToBack(int handle);   // start of the drawing order
 
@@ -102,6 +103,8 @@ class VectorLayer : public QObject {
     void setPageImage(const QImage &image); // kept as RGB32
     // Draws every visible object into the page image (flattening).
     void drawObjectsToPageImage(bool antiAlias);
+    // Draws every visible object into `target` (page pixels).
+    void drawObjectsTo(QImage &target, bool antiAlias) const;
 
     // --- drawing -----------------------------------------------------------------
     bool antiAlias() const;
@@ -118,8 +121,8 @@ class VectorLayer : public QObject {
     void lockPaint();
     void unlockPaint(); // repaints everything when the count drops to 0
     bool isPaintLocked() const;
-    // An update block groups changes: removals and pastes inside it take no undo snapshot,
-    // and objectsChanged() is sent once when the outermost block ends.
+    // An update block groups changes: they form one undo step (see beginStep), and
+    // objectsChanged() is sent once when the outermost block ends.
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const;
@@ -135,7 +138,7 @@ class VectorLayer : public QObject {
     bool loadObjects(QIODevice &in);
 
     // --- clipboard ---------------------------------------------------------------
-    // The payload is an object stream of the selected objects in drawing order. Nothing
+    // The payload is an object stream of the selected objects in selection order. Nothing
     // happens without a selection, without a QGuiApplication, or (paste) when the clipboard
     // holds no readable shapes.
     static const char *clipboardMimeType();
@@ -144,26 +147,72 @@ class VectorLayer : public QObject {
     // Unselects first, pastes at the copied positions, selects what it pasted; one undo step.
     void pasteFromClipboard();
 
-    // --- undo --------------------------------------------------------------------
+    // --- undo and redo ---------------------------------------------------------------
+    // The layer decides the undo steps itself, so callers need nothing special: every
+    // change of the objects goes through one entry point that, at the first change of a
+    // step, records a snapshot of the objects as they were. All changes between the
+    // outermost beginStep() and its endStep() are one step; a step without changes leaves
+    // no trace. Changes outside any step made while one event is handled (a caller's own
+    // loop over the selection) are one step, which ends when the event loop gets control
+    // back or a step begins (without an application object: each such change is a step).
+    // A snapshot shares the objects (pictures included) and copies one only when it is
+    // edited afterwards.
     int undoLimit() const;
     void setUndoLimit(int limit); // 0 or less keeps no snapshot
     bool autoUndo() const;
     void setAutoUndo(bool on);
-    // Snapshot of the objects and their drawing order (when autoUndo is on and the limit
-    // is above 0); the oldest snapshot goes when there are more than undoLimit().
-    // Pictures are shared with the snapshot, not copied.
+    // Steps nest. Consecutive outermost steps with the same non-zero `mergeKey` and nothing
+    // in between (no other change, selection change, undo or redo) are one step, so that
+    // a run of arrow-key nudges is undone at once.
+    void beginStep(int mergeKey = 0);
+    void endStep();
+    bool isInStep() const;
+    // Holds a step open for its lifetime.
+    class Step {
+      public:
+        explicit Step(VectorLayer *layer, int mergeKey = 0) : m_layer(layer) { m_layer->beginStep(mergeKey); }
+        ~Step() { m_layer->endStep(); }
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+      private:
+        VectorLayer *m_layer;
+    };
+    // Changes made inside this block record nothing (the history stays as it was): for
+    // putting back objects that were only moved aside, as painting does.
+    void beginUntracked();
+    void endUntracked();
+    // Starts a step now (snapshot of the objects as they are): the changes that follow,
+    // layer commands and a caller's step included, belong to it until that step ends, the
+    // next undo or redo, or the event loop gets control back.
     void saveUndo();
+    // Counts every snapshot taken, so a caller can tell whether another step came in
+    // between two moments.
+    quint64 stepSerial() const;
+    // Makes the changes that follow part of the latest step (when it is still the latest,
+    // that is when stepSerial() is still `serial`); else they form their own steps.
+    bool amendStep(quint64 serial);
     bool canUndo() const;
     int undoCount() const;
-    void clearUndo(); // e.g. when another page's objects are loaded
-    // Restores the latest snapshot: objects, drawing order and handles. Selected objects
-    // that no longer exist leave the selection.
+    bool canRedo() const;
+    int redoCount() const;
+    void clearUndo(); // both histories, e.g. when another page's objects are loaded
+    // Restores the latest snapshot: objects, drawing order and handles; the state it
+    // replaces becomes redoable. Selected objects that no longer exist leave the selection.
     void undo();
+    // Restores the state of the latest undo; any new change drops what can be redone.
+    void redo();
+
+    // --- sharing objects --------------------------------------------------------------
+    // Replaces this layer's objects by those of `other`, sharing their data (no copy, no
+    // picture decoded again) and keeping their handles. Records no undo step.
+    void shareObjectsFrom(const VectorLayer &other);
 
   signals:
     void changed(const QRect &dirty); // page pixels; a null rect means everything
     void selectionChanged();
     void objectsChanged(); // any object was added, removed, edited or reordered
+    void historyChanged(); // what can be undone or redone changed
 
   private:
     struct Private;

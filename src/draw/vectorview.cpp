@@ -118,6 +118,7 @@ VectorView::~VectorView() {
 
 void VectorView::setTool(VectTool tool) {
     finishTextEdit();
+    endMouseStep();
     cancelCreation();
     if (m_op == Op::Band)
         setBand(QRect());
@@ -359,9 +360,9 @@ void VectorView::mousePressEvent(QMouseEvent *event) {
 
 void VectorView::pressAction(const QPoint &pos, Qt::KeyboardModifiers mods) {
     m_textEditor->commit();
+    endMouseStep();
     m_pressPos = m_lastPos = pos;
     m_dragged = false;
-    m_undoTaken = false;
     m_selectAloneOnRelease = false;
     m_pressedHandle = -1;
     switch (m_tool) {
@@ -433,6 +434,7 @@ void VectorView::mouseReleaseEvent(QMouseEvent *event) {
         default:
             break;
         }
+        endMouseStep();
     }
     m_buttonsDown = event->buttons();
     emit mouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
@@ -530,10 +532,7 @@ void VectorView::dragTo(const QPoint &pos, Qt::KeyboardModifiers mods) {
     case Op::Move: {
         if (!m_dragged || m_moveHandles.isEmpty())
             break;
-        if (!m_undoTaken) {
-            m_layer->saveUndo();
-            m_undoTaken = true;
-        }
+        beginMouseStep();
         m_layer->beginUpdate();
         for (int i = 0; i < m_moveHandles.size(); ++i) {
             const QPoint to = m_moveOrigins[i] + delta;
@@ -549,10 +548,7 @@ void VectorView::dragTo(const QPoint &pos, Qt::KeyboardModifiers mods) {
     case Op::MovePoint: {
         if (!m_dragged || !m_layer->isValidHandle(m_editHandle))
             break;
-        if (!m_undoTaken) {
-            m_layer->saveUndo();
-            m_undoTaken = true;
-        }
+        beginMouseStep();
         const VectObject changed = m_op == Op::Resize
                                        ? vectResizedByGrip(m_editOrig, m_editIndex, delta)
                                        : vectWithPointMoved(m_editOrig, m_editIndex, QPointF(pos));
@@ -565,6 +561,20 @@ void VectorView::dragTo(const QPoint &pos, Qt::KeyboardModifiers mods) {
     default:
         break;
     }
+}
+
+void VectorView::beginMouseStep() {
+    if (m_mouseStepOpen)
+        return;
+    m_layer->beginStep();
+    m_mouseStepOpen = true;
+}
+
+void VectorView::endMouseStep() {
+    if (!m_mouseStepOpen)
+        return;
+    m_mouseStepOpen = false;
+    m_layer->endStep();
 }
 
 // --- creation ----------------------------------------------------------------------------
@@ -649,13 +659,15 @@ bool VectorView::finishCreation() {
         return false;
     }
 
-    m_layer->saveUndo();
+    // The object and what the owner does on its announcement (fitting a picture) are one step.
+    VectorLayer::Step step(m_layer);
     const int h = m_layer->addObject(o);
     emit newObject(h);
     if (!m_layer->isValidHandle(h))
         return true;
     selectAlone(h);
-    if (o.kind == vkText || o.kind == vkMemo)
+    // What the user types next belongs to the new object: its editor opens at once.
+    if (vectHasText(o.kind))
         m_textEditor->open(h, true);
     return true;
 }
@@ -791,19 +803,33 @@ void VectorView::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    // Shortcuts act on the release, but with the modifiers held at the press: a quick
+    // Ctrl+A whose Ctrl comes up a moment before the A is still Ctrl+A.
+    if (!event->isAutoRepeat())
+        m_pressModifiers.insert(event->key(), event->modifiers());
     QWidget::keyPressEvent(event);
 }
 
 void VectorView::keyReleaseEvent(QKeyEvent *event) {
     if (event->isAutoRepeat())
         return;
-    emit keyUp(event->key(), event->modifiers());
+    const auto pressed = m_pressModifiers.constFind(event->key());
+    const Qt::KeyboardModifiers mods = pressed != m_pressModifiers.cend() ? *pressed : event->modifiers();
+    m_pressModifiers.remove(event->key());
+    emit keyUp(event->key(), mods);
+}
+
+void VectorView::focusOutEvent(QFocusEvent *event) {
+    // Releases that go elsewhere must not leave stale modifiers for the next release here.
+    m_pressModifiers.clear();
+    QWidget::focusOutEvent(event);
 }
 
 void VectorView::hideEvent(QHideEvent *event) {
     // Leaving the drawing (mouse mode hides the overlay) keeps typed text and drops a shape
     // that was only half drawn.
     finishTextEdit();
+    endMouseStep();
     cancelCreation();
     if (m_op == Op::Band)
         setBand(QRect());

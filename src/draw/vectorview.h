@@ -2,6 +2,7 @@
 
 #include "vectorlayer.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPen>
 #include <QWidget>
@@ -43,7 +44,7 @@ VectKind vectToolKind(VectTool tool);
 // Object selection: a click selects, Ctrl or Shift+click adds or removes, a drag on empty
 // page selects by a rubber band, a drag on a selected object moves the selection, a grip
 // resizes; a double click edits a text. EditPolyline moves the points of polylines and
-// angles. Every mouse edit takes one undo snapshot first.
+// angles. Every mouse edit, from press to release, is one undo step.
 class VectorView : public QWidget {
     Q_OBJECT
   public:
@@ -110,6 +111,7 @@ class VectorView : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -150,6 +152,8 @@ class VectorView : public QWidget {
     void beginSelectionBatch();
     void endSelectionBatch();
     void pressAction(const QPoint &pos, Qt::KeyboardModifiers mods);
+    void beginMouseStep();
+    void endMouseStep();
 
     VectorLayer *m_layer;
     VectTextEditor *m_textEditor;
@@ -167,9 +171,10 @@ class VectorView : public QWidget {
     Op m_op = Op::None;
     QPoint m_pressPos;
     QPoint m_lastPos;
-    bool m_dragged = false;         // the held mouse has moved since the press
-    bool m_undoTaken = false;       // this edit's undo snapshot is taken
-    bool m_finishOnRelease = false; // the release ends the polyline or angle
+    bool m_dragged = false;                             // the held mouse has moved since the press
+    QHash<int, Qt::KeyboardModifiers> m_pressModifiers; // per held key, taken at its press
+    bool m_mouseStepOpen = false;                       // a drag's edits are one undo step, press to release
+    bool m_finishOnRelease = false;                     // the release ends the polyline or angle
     bool m_selectAloneOnRelease = false;
     int m_pressedHandle = -1; // object under the press of the selection tool
     int m_editTextOnRelease = -1;

@@ -3,6 +3,7 @@
 #include "vectobject.h"
 
 #include <QRect>
+#include <QSize>
 
 class QPainter;
 
@@ -22,6 +23,11 @@ void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &c
 // Every pixel that drawVectObject can touch for `o`: pen width, end caps, labels,
 // text and shadow included. Used for dirty-rectangle repaints.
 QRect vectObjectPaintBounds(const VectObject &o, const VectRenderContext &ctx = VectRenderContext());
+
+// The least box (width, height) that shows all of a text box's or memo's text; (0, 0) for
+// other kinds and for empty text. A memo wraps its words, so only its widest word counts
+// for the width.
+QSize vectTextFitSize(const VectObject &o);
 
 // Distance from `p` to the object's drawn geometry (0 inside filled or picture areas).
 double vectObjectDistance(const VectObject &o, const QPointF &p);

@@ -235,7 +235,11 @@ void writeObject(Writer &w, const VectObject &o) {
 }
 
 bool readObject(Reader &r, VectObject &o) {
-    o.kind = VectKind(r.u8());
+    // Only the ten kinds exist: an object of another code would be invisible yet selectable.
+    const quint8 kind = r.u8();
+    if (!vectIsKnownKind(kind))
+        return r.fail();
+    o.kind = VectKind(kind);
     o.left = r.ranged(r.i32(), -MaxCoord, MaxCoord);
     o.top = r.ranged(r.i32(), -MaxCoord, MaxCoord);
     o.width = r.ranged(r.i32(), -MaxCoord, MaxCoord);
@@ -371,7 +375,14 @@ void VectObjectStream::keepInLimits(VectObject &o) {
     }
 }
 
-QByteArray VectObjectStream::write(const std::vector<const VectObject *> &objects) {
+QByteArray VectObjectStream::write(const std::vector<const VectObject *> &all) {
+    // An object of no known kind (never drawn, never read back) is not written, so that
+    // what is written always reads again.
+    std::vector<const VectObject *> objects;
+    objects.reserve(all.size());
+    for (const VectObject *o : all)
+        if (vectIsKnownKind(o->kind))
+            objects.push_back(o);
     qsizetype estimate = HeaderSize;
     for (const VectObject *o : objects)
         estimate +=

@@ -23,7 +23,7 @@ class VectObjectStream {
     static constexpr quint8 FormatMinor = 0;
 
     // Pictures without encoded bytes are encoded here (not kept: the caller may cache
-    // them with encodePicture() first).
+    // them with encodePicture() first). Objects of no known kind are left out.
     static QByteArray write(const std::vector<const VectObject *> &objects);
 
     // Reads a whole block. Returns false on anything truncated, corrupt or implausible

@@ -5,17 +5,19 @@
 #include "busy.h"
 #include "colorpalette.h"
 #include "drawquickpalette.h"
+#include "fakescreenreader.h"
 #include "frmslatewisedraw.h"
 #include "frmslatewisemain.h"
 #include "frmslatewisetrash.h"
 #include "kxdrawpanel.h"
 #include "kxpanel.h"
+#include "kxvectpropbase.h"
 #include "propertybinding.h"
-#include "screenreader.h"
 #include "swdocument.h"
 #include "swpage.h"
 #include "swtoolbar.h"
 #include "tasgscreencapture.h"
+#include "vectbuilders.h"
 
 #include <QAction>
 #include <QMenu>
@@ -32,20 +34,18 @@
 namespace {
 
 // A desktop of known pixels; remembers where the toolbar was at each read.
-class FakeScreen : public ScreenReader {
+class FakeScreen : public FakeScreenReader {
   public:
-    explicit FakeScreen(const QWidget *toolbar) : toolbar(toolbar) {
-        picture = QImage(800, 800, QImage::Format_RGB32);
+    explicit FakeScreen(const QWidget *toolbar) : FakeScreenReader(desktop()) {
+        onRead = [this, toolbar] { toolbarTops.append(toolbar->y()); };
+    }
+    static QImage desktop() {
+        QImage picture(800, 800, QImage::Format_RGB32);
         QPainter p(&picture);
         p.fillRect(picture.rect(), QColor(40, 90, 160));
         p.fillRect(QRect(500, 500, 100, 60), QColor(250, 130, 0));
-    }
-    QImage readScreen() override {
-        toolbarTops.append(toolbar->y());
         return picture;
     }
-    const QWidget *toolbar;
-    QImage picture;
     QList<int> toolbarTops;
 };
 
@@ -77,18 +77,7 @@ class Modes : public ::testing::Test {
     VectorLayer *layer() const { return w->pnlDraw->layer(); }
     VectorView *view() const { return w->pnlDraw->IEVect; }
 
-    int addBox(const QRect &r) {
-        const int h = layer()->addObject();
-        layer()->updateObject(h, [&](VectObject &o) {
-            o.kind = vkBox;
-            o.left = r.left();
-            o.top = r.top();
-            o.width = r.width();
-            o.height = r.height();
-            o.style = vsAll;
-        });
-        return h;
-    }
+    int addBox(const QRect &r) { return testshapes::addShape(layer(), vkBox, r); }
 
     void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(pos), QPointF(view()->mapToGlobal(pos)),
@@ -112,7 +101,7 @@ class Modes : public ::testing::Test {
         }
         return names;
     }
-    int lineHeight() const { return w->BindingFor(1, -1)->FormHeight(); }
+    int lineHeight() const { return w->BindingFor(vkLine, -1)->GetFormHeight(); }
 
     std::unique_ptr<TfrmSlatewiseMain> w;
     FakeScreen *screen = nullptr;
@@ -160,7 +149,12 @@ TEST_F(Modes, EveryTransitionOfTheModesTable) {
             }
             EXPECT_EQ(w->CurrentLayoutName, e.layout);
             EXPECT_EQ(w->pnlProperties->isVisible(), e.panel);
-            EXPECT_EQ(w->width(), 277);
+            // Shapes shows the line tool's layout: no arrow hides the fill, no shadow the
+            // shadow group.
+            const auto *line = static_cast<const TkxVectPropBase *>(w->BindingFor(vkLine, -1));
+            EXPECT_EQ(w->width(), to == Shapes ? line->FormWidth - TkxVectPropBase::ShadowGroupWidth -
+                                                     TkxVectPropBase::FillGroupWidth
+                                               : 277);
             if (to == Mouse) {
                 EXPECT_EQ(w->height(), 45);
             } else if (to == Designer) {
@@ -414,7 +408,9 @@ TEST_F(Modes, ImageToolCancelledKeepsThePreviousToolAndAPlacedPictureSwitchesToM
     w->PressButton(w->btnRectangle);
     w->OpenPictureDialog = [] { return QString(); };
     w->PressButton(w->btnInsertBitmap);
-    EXPECT_TRUE(w->btnInsertBitmap->isChecked());
+    // The tool in hand stays, and its button shows it.
+    EXPECT_FALSE(w->btnInsertBitmap->isChecked());
+    EXPECT_TRUE(w->btnRectangle->isChecked());
     EXPECT_EQ(view()->tool(), VectTool::Box);
 
     QTemporaryDir dir;

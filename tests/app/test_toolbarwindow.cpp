@@ -2,6 +2,7 @@
 #include "frmslatewisemain.h"
 #include "kxpanel.h"
 #include "slatewiseconfiguration.h"
+#include "swdocument.h"
 #include "swtoolbar.h"
 
 #include <QAction>
@@ -41,6 +42,13 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::Mou
     const QPoint local = target->mapFromGlobal(global);
     QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
+}
+
+// A real one-page lesson, so that opening it runs the whole sequence without a message.
+void writeLesson(const QString &fileName) {
+    QTemporaryDir folders;
+    TSWDocument lesson(folders.path() + QLatin1Char('/'));
+    ASSERT_TRUE(lesson.SaveToFile(fileName));
 }
 
 } // namespace
@@ -224,7 +232,7 @@ TEST(ToolbarWindow, ShapesContextMenu) {
                   "btnAlignLeft btnAlignRight btnAlignBottom / btnAlignCenterHor btnAlignCenterVert / "
                   "btnSpaceHorizontally btnSpaceVertically] [Resize: btnResizeHorToBigger "
                   "btnResizeHorToSmall / btnResizeVertToBigger btnResizeVertToSmaller / btnResizeTo100] / "
-                  "btnCopyToClipboard btnCutToClipboard btnPasteFromClipboard / btnVectSoftShadowEnabled / "
+                  "btnCopyToClipboard btnCutToClipboard btnPasteFromClipboard / btnUndo btnRedo / btnVectSoftShadowEnabled / "
                   "btnVectObjectLocked btnVectObjectLockedResizing btnVectObjectLockedMoving / btnKeyboard"));
     EXPECT_EQ(itemNames(w.popTray->actions()), QStringLiteral("mnuTrayHideShow / Close1"));
     EXPECT_EQ(w.mnuTrayHideShow->text(), QStringLiteral("Hide / Show"));
@@ -335,8 +343,7 @@ TEST(ToolbarWindow, KeyboardButtonStartsTheConfiguredCommandWithoutShell) {
 TEST(ToolbarWindow, SecondStartOpensAnExistingFileRelativeToItsFolder) {
     QTemporaryDir dir;
     QFile doc(dir.filePath(QStringLiteral("lesson.slate")));
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.close();
+    writeLesson(doc.fileName());
     TfrmSlatewiseMain w;
     QSignalSpy opened(&w, &TfrmSlatewiseMain::openDocumentRequested);
     w.JvAppInstancesCmdLineReceived({QStringLiteral("lesson.slate")}, dir.path());
@@ -350,8 +357,7 @@ TEST(ToolbarWindow, SecondStartOpensAnExistingFileRelativeToItsFolder) {
 TEST(ToolbarWindow, CommandLineDocumentOpensOnTheFirstShowingOnly) {
     QTemporaryDir dir;
     QFile doc(dir.filePath(QStringLiteral("start.slate")));
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.close();
+    writeLesson(doc.fileName());
     TfrmSlatewiseMain w({doc.fileName()});
     QSignalSpy opened(&w, &TfrmSlatewiseMain::openDocumentRequested);
     EXPECT_FALSE(w.tmrActivateTaskBar->isActive());

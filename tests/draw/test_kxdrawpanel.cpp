@@ -1,5 +1,6 @@
 #include "kxdrawpanel.h"
 #include "pagebitmaps.h"
+#include "vectbuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,7 @@ class DrawPanelTest : public ::testing::Test {
     }
 
     int add(VectKind kind, int left, int top, int width, int height) {
-        VectorLayer *l = panel.layer();
-        const int h = l->addObject();
-        l->updateObject(h, [&](VectObject &o) {
-            o.kind = kind;
-            o.left = left;
-            o.top = top;
-            o.width = width;
-            o.height = height;
-        });
-        return h;
+        return testshapes::addShape(panel.layer(), kind, left, top, width, height);
     }
     void select(std::initializer_list<int> handles) {
         panel.layer()->unselectAll();

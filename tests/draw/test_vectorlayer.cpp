@@ -2,6 +2,7 @@
 #include "vectrender.h"
 
 #include "imagecompare.h"
+#include "vectbuilders.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,27 +18,8 @@
 
 namespace {
 
-VectObject box(int left, int top, int width, int height, SwColor fill = 0x0000FF) {
-    VectObject o;
-    o.kind = vkBox;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    o.brushColor = fill;
-    o.penStyle = psClear;
-    return o;
-}
-
-VectObject line(int x0, int y0, int x1, int y1) {
-    VectObject o;
-    o.kind = vkLine;
-    o.left = x0;
-    o.top = y0;
-    o.width = x1 - x0;
-    o.height = y1 - y0;
-    return o;
-}
+using testshapes::box;
+using testshapes::line;
 
 QVector<int> drawOrder(const VectorLayer &l) {
     return l.handles();
@@ -428,7 +410,8 @@ TEST(VectorLayer, UndoRestoresObjectsOrderAndHandles) {
     const int b = l.addObject(box(20, 0, 10, 10));
     l.addSelected(a);
     l.addSelected(b);
-    l.saveUndo(); // as the view does before a mouse edit
+    l.clearUndo(); // the history starts here
+    l.saveUndo();  // a step starts now: the changes that follow belong to it
     l.updateObject(a, [](VectObject &o) { o.left = 500; });
     l.bringToFront(a);
     const int c = l.addObject();
@@ -490,6 +473,7 @@ TEST(VectorLayer, GroupedRemovalsAreOneUndoStep) {
         hs.append(l.addObject(box(i * 10, 0, 5, 5)));
     for (int h : hs)
         l.addSelected(h);
+    l.clearUndo();
     l.removeSelectedObjects();
     EXPECT_EQ(l.objectCount(), 0);
     EXPECT_EQ(l.undoCount(), 1);
@@ -511,6 +495,80 @@ TEST(VectorLayer, GroupedRemovalsAreOneUndoStep) {
     EXPECT_EQ(drawOrder(l), (QVector<int>{hs[0], hs[2], hs[4]}));
     l.undo();
     EXPECT_EQ(drawOrder(l), hs);
+}
+
+// --- text never cut ----------------------------------------------------------------------
+
+// Typed text that does not fit grows the box ("2+2=4" once showed "2+2="); a memo keeps its
+// width and grows downwards, wrapping its words.
+TEST(VectorLayer, TextBoxesGrowToTheirText) {
+    VectorLayer l;
+    VectObject t = box(10, 10, 40, 20);
+    t.kind = vkText;
+    t.fontHeight = 30;
+    const int text = l.addObject(t);
+    l.updateObject(text, [](VectObject &o) { o.text = QStringLiteral("2+2=4"); });
+    const VectObject &grown = l.object(text);
+    EXPECT_GE(grown.width, vectTextFitSize(grown).width());
+    EXPECT_GT(grown.width, 60);
+    EXPECT_GE(grown.height, 30);
+    EXPECT_EQ(QPoint(grown.left, grown.top), QPoint(10, 10)) << "grows from where it stands";
+    QImage img(400, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    VectRenderContext ctx;
+    ctx.reusePictures = false;
+    VectObject shown = grown;
+    shown.penStyle = psClear;
+    shown.brushStyle = bsClear;
+    drawVectObject(p, shown, ctx);
+    p.end();
+    // The final "4" is drawn: ink in the last fifth of the text's own width.
+    const int textRight = 10 + grown.width - vectTextFitSize(grown).width() / 2;
+    bool inkAtEnd = false;
+    for (int x = textRight; x < 10 + grown.width && !inkAtEnd; ++x)
+        for (int y = 10; y < 10 + grown.height; ++y)
+            inkAtEnd = inkAtEnd || QColor(img.pixel(x, y)) != QColor(Qt::white);
+    EXPECT_TRUE(inkAtEnd);
+
+    // A grip drag cannot make it cut its text again.
+    l.updateObject(text, [](VectObject &o) { o.width = 5; });
+    EXPECT_GE(l.object(text).width, vectTextFitSize(l.object(text)).width());
+
+    VectObject m = box(10, 100, 200, 30);
+    m.kind = vkMemo;
+    m.fontHeight = 20;
+    m.text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    const int memo = l.addObject(m);
+    EXPECT_EQ(l.object(memo).width, 200) << "a memo wraps instead of widening";
+    EXPECT_GT(l.object(memo).height, 60) << "several lines of wrapped words";
+}
+
+// A caller's own loop of changes outside any step (as a property binding may write every
+// selected object) is one step; the next event starts another; a step of its own (a layer
+// command, a panel command) is never merged into such a run.
+TEST(VectorLayer, ChangesOfOneEventOutsideAStepAreOneStep) {
+    VectorLayer l;
+    const int a = l.addObject(box(0, 0, 10, 10));
+    const int b = l.addObject(box(20, 0, 10, 10));
+    QCoreApplication::processEvents();
+    l.clearUndo();
+    for (int h : {a, b})
+        l.updateObject(h, [](VectObject &o) { o.style = vsVisible; });
+    EXPECT_EQ(l.undoCount(), 1);
+    l.bringToFront(a);
+    EXPECT_EQ(l.undoCount(), 2) << "a command is a step of its own";
+    QCoreApplication::processEvents();
+    l.updateObject(a, [](VectObject &o) { o.left = 5; });
+    EXPECT_EQ(l.undoCount(), 3) << "another event, another step";
+    l.undo();
+    l.undo();
+    EXPECT_EQ(l.object(a).left, 0);
+    EXPECT_EQ(drawOrder(l), (QVector<int>{a, b}));
+    EXPECT_EQ(l.object(b).style, vsVisible);
+    l.undo();
+    EXPECT_EQ(l.object(a).style, vsAll);
+    EXPECT_EQ(l.object(b).style, vsAll);
 }
 
 // --- clipboard --------------------------------------------------------------------------
@@ -536,14 +594,15 @@ TEST(VectorLayer, ClipboardCopyPasteCutRoundTrip) {
     ASSERT_EQ(dst.objectCount(), 3);
     EXPECT_FALSE(dst.isSelected(existing));
     ASSERT_EQ(dst.selectedCount(), 2);
-    // Pasted in drawing order, at the copied positions.
+    // Pasted in selection order (the line was selected first, so it stays the reference
+    // of the align commands), at the copied positions.
     const VectObject &p0 = dst.object(dst.selected(0));
     const VectObject &p1 = dst.object(dst.selected(1));
-    EXPECT_EQ(p0.kind, vkPicture);
-    EXPECT_EQ(QRect(p0.left, p0.top, p0.width, p0.height), QRect(15, 25, 30, 20));
-    EXPECT_TRUE(p0.bitmap == pic.bitmap);
-    EXPECT_EQ(p1.kind, vkLine);
-    EXPECT_EQ(QRect(p1.left, p1.top, p1.width, p1.height), QRect(1, 2, 2, 2));
+    EXPECT_EQ(p0.kind, vkLine);
+    EXPECT_EQ(QRect(p0.left, p0.top, p0.width, p0.height), QRect(1, 2, 2, 2));
+    EXPECT_EQ(p1.kind, vkPicture);
+    EXPECT_EQ(QRect(p1.left, p1.top, p1.width, p1.height), QRect(15, 25, 30, 20));
+    EXPECT_TRUE(p1.bitmap == pic.bitmap);
     dst.undo();
     EXPECT_EQ(dst.objectCount(), 1) << "a paste is one undo step";
 
@@ -570,6 +629,7 @@ TEST(VectorLayer, PasteIgnoresForeignOrDamagedClipboard) {
     VectorLayer dst;
     const int keep = dst.addObject();
     dst.addSelected(keep);
+    dst.clearUndo();
     for (const auto &p : payloads) {
         auto *mime = new QMimeData;
         mime->setData(VectorLayer::clipboardMimeType(), p.second);

@@ -132,6 +132,7 @@ TEST(VectObjectStream, EveryPropertyRoundTrips) {
     std::vector<VectObject> expected;
     for (const PropertyCase &c : propertyCases()) {
         VectObject o;
+        o.kind = vkBox;
         c.set(o);
         expected.push_back(o);
         layer.addObject(o);
@@ -215,6 +216,7 @@ TEST(VectObjectStream, ValuesBeyondTheLimitsStayReadable) {
     for (const PropertyCase &c : extremes) {
         SCOPED_TRACE(c.name);
         VectObject o;
+        o.kind = vkBox;
         c.set(o);
         // Written directly, not through a layer.
         std::vector<VectObject> read;
@@ -343,6 +345,12 @@ TEST(VectObjectStream, CorruptBlocksAreRefused) {
     ASSERT_TRUE(VectorLayer().loadObjects(patched(widened, OffPictureFormat, QImage::Format_Mono)));
     QByteArray nanRadius = block;
     std::memset(nanRadius.data() + OffShadowRadius, 0xFF, 8);
+    // Kind codes outside the ten kinds (4 is not used).
+    const auto withKind = [&block](quint8 kind) {
+        QByteArray b = block;
+        b[RecordStart] = char(kind);
+        return b;
+    };
 
     const std::vector<std::pair<std::string, QByteArray>> cases = {
         {"empty", QByteArray()},
@@ -358,6 +366,10 @@ TEST(VectObjectStream, CorruptBlocksAreRefused) {
         {"invalid picture format", patched(block, OffPictureFormat, 0)},
         {"picture format out of range", patched(block, OffPictureFormat, 0xFFFF)},
         {"transparency out of range", patched(block, OffTransparency, 256)},
+        {"kind code 0", withKind(0)},
+        {"kind code 4", withKind(4)},
+        {"kind code 12", withKind(12)},
+        {"kind code 255", withKind(255)},
         {"non-finite shadow radius", nanRadius},
         {"damaged picture bytes", badPng},
         {"picture widened 32 times", widened},

@@ -5,9 +5,12 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -202,6 +205,61 @@ TEST_F(ViewTest, NewTextOpensAnEditorInTheObjectsFontAndUndoRemovesIt) {
     // Creation and its text were one edit.
     keyUp(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(layer()->objectCount(), 0);
+}
+
+// Without FontLocked the editor offers the font and the colour; they apply to the whole text
+// and are part of the same step as the text.
+TEST_F(ViewTest, EditorOffersFontAndColourUnlessTheFontIsLocked) {
+    panel.SetSelFontLocked(false);
+    panel.SetSelFontHeight(20);
+    panel.NewText();
+    drag(QPoint(100, 100), QPoint(300, 140));
+    const int h = lastHandle();
+    QWidget *bar = view()->findChild<QWidget *>(QStringLiteral("vectTextFontBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    auto *editor = qobject_cast<QLineEdit *>(view()->textEditor());
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(bar->findChild<QToolButton *>(QStringLiteral("vectTextBold")), Qt::LeftButton);
+    bar->findChild<QSpinBox *>(QStringLiteral("vectTextFontHeight"))->setValue(36);
+    const QList<QAction *> colours =
+        bar->findChild<QToolButton *>(QStringLiteral("vectTextColor"))->menu()->actions();
+    ASSERT_GT(colours.size(), 3);
+    colours[3]->trigger(); // red
+    EXPECT_TRUE(editor->hasFocus()) << "using the bar does not end the edit";
+    EXPECT_EQ(editor->font().pixelSize(), 36);
+    EXPECT_TRUE(editor->font().bold());
+    QTest::keyClicks(editor, QStringLiteral("Big"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(obj(h).text, QStringLiteral("Big"));
+    EXPECT_EQ(obj(h).fontHeight, 36);
+    EXPECT_EQ(obj(h).fontStyles, fsBold);
+    EXPECT_EQ(obj(h).penColor, 0x0000FFu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view()->findChild<QWidget *>(QStringLiteral("vectTextFontBar")), nullptr);
+    keyUp(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(layer()->objectCount(), 0) << "the object, its text and its font were one step";
+
+    panel.SetSelFontLocked(true);
+    panel.NewText();
+    drag(QPoint(100, 200), QPoint(300, 240));
+    ASSERT_NE(view()->textEditor(), nullptr);
+    EXPECT_EQ(view()->findChild<QWidget *>(QStringLiteral("vectTextFontBar")), nullptr)
+        << "a locked font offers no font or colour";
+}
+
+// What the user types right after drawing a line with label goes into its label.
+TEST_F(ViewTest, LineWithLabelOpensItsEditorAtOnce) {
+    panel.NewLineLabel();
+    drag(QPoint(100, 300), QPoint(300, 350));
+    const int h = lastHandle();
+    ASSERT_EQ(obj(h).kind, vkLineLabel);
+    auto *editor = qobject_cast<QLineEdit *>(view()->textEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->hasFocus());
+    QTest::keyClicks(editor, QStringLiteral("3 m"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(obj(h).text, QStringLiteral("3 m"));
 }
 
 TEST_F(ViewTest, DoubleClickEditsAMemoAndEscapeKeepsItsText) {

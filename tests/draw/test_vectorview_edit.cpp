@@ -166,9 +166,9 @@ TEST_F(EditTest, ShortcutsActOnKeyReleaseWithTheirModifiersOnly) {
     const int other = add(vkBox, 50, 60, 10, 10);
     layer()->addSelected(ref);
     layer()->addSelected(other);
-    QTest::keyPress(view(), Qt::Key_Delete);
+    QTest::keyPress(view(), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(layer()->objectCount(), 2) << "a press does nothing";
-    keyUp(Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyRelease(view(), Qt::Key_Delete, Qt::ShiftModifier);
     keyUp(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(layer()->objectCount(), 2);
     EXPECT_EQ(obj(other).left, 50);
@@ -184,6 +184,40 @@ TEST_F(EditTest, ShortcutsActOnKeyReleaseWithTheirModifiersOnly) {
     EXPECT_EQ(sel(), QVector<int>({ref, other}));
     keyUp(Qt::Key_Delete);
     EXPECT_EQ(layer()->objectCount(), 0);
+}
+
+// The modifiers count as they were at the key's press: Ctrl let go a moment before the
+// letter (as fast typists and xdotool do) still makes Ctrl+A; one pressed after it does not.
+TEST_F(EditTest, ShortcutsTakeTheModifiersOfTheKeyPress) {
+    const int a = add(vkBox, 10, 10, 10, 10);
+    const int b = add(vkBox, 50, 60, 10, 10);
+    QTest::keyPress(view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(view(), Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(sel(), QVector<int>({a, b}));
+    QTest::keyPress(view(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyRelease(view(), Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(obj(a).top, 20) << "Ctrl+Down moves by 10";
+    QTest::keyPress(view(), Qt::Key_L, Qt::NoModifier);
+    QTest::keyRelease(view(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(obj(b).left, 10) << "plain L pressed: AlignLeft, whatever is held at the release";
+}
+
+// Drag a box, press Right ten times, Undo: the box goes back to where the drag left it.
+TEST_F(EditTest, UndoAfterNudgesKeepsTheDragAndRedoReturns) {
+    const int a = add(vkBox, 10, 10, 50, 50);
+    drag(QPoint(30, 30), QPoint(60, 50));
+    ASSERT_EQ(box(a), QRect(40, 30, 50, 50));
+    for (int i = 0; i < 10; ++i)
+        keyUp(Qt::Key_Right);
+    EXPECT_EQ(box(a).left(), 50);
+    keyUp(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box(a), QRect(40, 30, 50, 50));
+    keyUp(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box(a), QRect(10, 10, 50, 50));
+    keyUp(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box(a), QRect(40, 30, 50, 50));
+    keyUp(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(box(a).left(), 50);
 }
 
 TEST_F(EditTest, GripsDrawnInGreyAndSilverOrAsTheGivenPicture) {

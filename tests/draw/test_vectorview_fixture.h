@@ -4,6 +4,7 @@
 // the panel's events in the order they were raised.
 
 #include "kxdrawpanel.h"
+#include "vectbuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +43,7 @@ class ViewTest : public ::testing::Test {
     int lastHandle() { return layer()->handleAt(layer()->objectCount() - 1); }
 
     int add(VectKind kind, int left, int top, int width, int height, quint8 style = vsAll) {
-        const int h = layer()->addObject();
-        layer()->updateObject(h, [&](VectObject &o) {
-            o.kind = kind;
-            o.left = left;
-            o.top = top;
-            o.width = width;
-            o.height = height;
-            o.style = style;
-            o.brushStyle = bsSolid;
-        });
-        return h;
+        return testshapes::addShape(layer(), kind, left, top, width, height, style);
     }
 
     void press(QPoint p, Qt::KeyboardModifiers mods = {}, Qt::MouseButton b = Qt::LeftButton) {
@@ -94,7 +85,11 @@ class ViewTest : public ::testing::Test {
             moveTo(from + (to - from) * i / 4, mods);
         release(to, mods);
     }
-    void keyUp(int key, Qt::KeyboardModifiers mods = {}) { QTest::keyRelease(view(), Qt::Key(key), mods); }
+    // A key stroke: press and release with the same modifiers (shortcuts act on the release).
+    void keyUp(int key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyPress(view(), Qt::Key(key), mods);
+        QTest::keyRelease(view(), Qt::Key(key), mods);
+    }
 
     TkxDrawPanel panel;
     std::vector<std::string> log;

@@ -205,7 +205,7 @@ TEST(VectRenderDistance, DistanceToTheDrawnGeometry) {
     setBoxPoints(angle, {{100, 0}, {0, 100}, {100, 100}});
     VectObject ruler = makeObject(vkRuler, 100, 100, 0, 80);
     VectObject text = makeObject(vkText, 100, 100, 101, 21);
-    text.fontAngle = 900; // stands up about its centre (150, 110)
+    text.fontAngle = 900; // the text stands up about the centre (150, 110); the box stays upright
     VectObject pic = makeObject(vkPicture, 100, 100, 51, 41);
     VectObject memo = makeObject(vkMemo, 100, 100, 51, 41);
     VectObject label = makeObject(vkLineLabel, 100, 100, 200, 0);
@@ -238,8 +238,8 @@ TEST(VectRenderDistance, DistanceToTheDrawnGeometry) {
         {&angle, {150, 150}, 0.0, "on an angle's arm"},
         {&angle, {150, 110}, std::sqrt(0.5) * 40.0, "inside an angle, off its arms"},
         {&ruler, {103, 140}, 3.0, "beside a ruler"},
-        {&text, {150, 150}, 0.0, "inside a turned text box"},
-        {&text, {185, 110}, 25.0, "beside a turned text box"},
+        {&text, {150, 150}, 30.0, "below the upright box of turned text"},
+        {&text, {185, 110}, 0.0, "inside the upright box of turned text"},
         {&label, {200, 103}, 3.0, "on the line of a line with label"},
         {&label, {100, 108}, 0.0, "inside the label"},
     };

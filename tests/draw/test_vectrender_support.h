@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vectbuilders.h"
 #include "vectobject.h"
 #include "vectrender.h"
 
@@ -8,13 +9,9 @@
 
 // Small helpers shared by the rendering tests.
 
+// Text in a font every test machine has, so reference pictures match.
 inline VectObject makeObject(VectKind kind, int left, int top, int width, int height) {
-    VectObject o;
-    o.kind = kind;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
+    VectObject o = testshapes::shape(kind, left, top, width, height);
     o.fontName = QStringLiteral("DejaVu Sans");
     return o;
 }

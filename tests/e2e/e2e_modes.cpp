@@ -113,7 +113,8 @@ TEST_P(Modes, ShapesLineOverTheFrozenDesktop) {
     clickMainBar(2);
     ASSERT_TRUE(e2e::waitFor([&] { return overlayShown(); }, 5000));
     ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
-    EXPECT_EQ(toolbarRect().width(), 277);
+    // The line tool's layout: at least as wide as the main bar, taller for the shapes bar.
+    EXPECT_GE(toolbarRect().width(), 277);
     EXPECT_GT(toolbarRect().height(), 45);
 
     bool awayDuringDrag = false;

@@ -1,5 +1,0 @@
-#include "kxdrawprophighlighter.h"
-
-TkxDrawPropHighlighter::TkxDrawPropHighlighter() {
-    StrokeTransparency = 127;
-}

@@ -1,3 +1,0 @@
-#include "kxdrawproppencil.h"
-
-TkxDrawPropPencil::TkxDrawPropPencil() = default;

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "kxdrawquick.h"
-
-// The pen preset: opaque ink.
-class TkxDrawPropPencil : public TkxDrawQuick {
-  public:
-    TkxDrawPropPencil();
-};

@@ -1,7 +1,0 @@
-#include "kxdrawquick.h"
-
-TkxDrawQuick::TkxDrawQuick() = default;
-
-QString TkxDrawQuick::LayoutName() const {
-    return QStringLiteral("DrawQuick.swlay");
-}

@@ -1,0 +1,5 @@
+#include "kxdrawprophighlighter.h"
+
+TkxDrawPropHighlighter::TkxDrawPropHighlighter(const QString &layoutFolder) : TkxDrawQuick(layoutFolder) {
+    StrokeTransparency = 127;
+}

@@ -1,0 +1,3 @@
+#include "kxdrawproppencil.h"
+
+TkxDrawPropPencil::TkxDrawPropPencil(const QString &layoutFolder) : TkxDrawQuick(layoutFolder) {}
