@@ -1,7 +1,7 @@
 // A bounded soak: a few hundred random user operations on a fixed seed (mode and tool
 // buttons, drags on the page, keys, undo) against the real program on a bare X server. At
 // the end the program still runs, reported no error, its toolbar is back on screen, and its
-// resident memory grew by less than a stated bound.
+// resident memory stayed within stated bounds.
 #include "e2esupport.h"
 
 #include <QFile>
@@ -17,12 +17,14 @@ namespace {
 const QString kToolbar = QStringLiteral("Slatewise");
 const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
 
-// The operations, and the resident memory the operations after the first kWarmUp may add.
-// The first drawings fill the overlay's buffers and caches (about 150 MB at 1920 x 1080);
-// after that only the undo levels (at most 50) and the shapes on the page grow it.
+// The operations, and the resident memory the second half of them may add. The first
+// drawings fill the overlay's buffers, caches and undo levels (150 to 250 MB at 1920 x 1080
+// in all); after that only the shapes on the page grow it, slowly. A leak of a picture per
+// drawing would add far more.
 constexpr int kOperations = 300;
-constexpr int kWarmUp = 50;
-constexpr qint64 kGrowthBoundKb = 128 * 1024;
+constexpr int kWarmUp = kOperations / 2;
+constexpr qint64 kGrowthBoundKb = 64 * 1024;
+constexpr qint64 kTotalBoundKb = 512 * 1024;
 
 QPoint mainBarButton(const QRect &toolbar, int slot) {
     int x = slot * 22;
@@ -134,5 +136,6 @@ TEST(Soak, RandomOperationsLeaveTheProgramWellAndTheToolbarOnScreen) {
         "resident memory: %lld kB after %d operations, %lld kB after %d (growth %lld kB, bound %lld kB)\n",
         before, kWarmUp, after, kOperations, after - before, kGrowthBoundKb);
     EXPECT_LT(after - before, kGrowthBoundKb);
+    EXPECT_LT(after, kTotalBoundKb);
     EXPECT_FALSE(app.log().contains(QStringLiteral("unexpected error"))) << app.log().toStdString();
 }
