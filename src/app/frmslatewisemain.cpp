@@ -11,6 +11,7 @@
 #include "slatewiseconfiguration.h"
 #include "toolbarmetrics.h"
 #include "swtoolbar.h"
+#include "toolbarpropertyhost.h"
 #include "windowstacking.h"
 #include "x11windows.h"
 
@@ -67,6 +68,7 @@ QTimer *TfrmSlatewiseMain::MakeOneShotTimer(const char *name, int interval,
 TfrmSlatewiseMain::~TfrmSlatewiseMain() {
     FormDestroy();
     FreePropertyBindings();
+    delete PropertyHost; // after the bindings that use it
     FreeDocument();
 }
 
