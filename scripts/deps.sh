@@ -8,7 +8,7 @@ SW_BUILD_PACKAGES=(
     libpugixml-dev zlib1g-dev
 )
 SW_RUN_PACKAGES=(xvfb x11-utils imagemagick fonts-dejavu-core)
-SW_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils openbox imagemagick locales)
+SW_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils openbox imagemagick locales desktop-file-utils)
 
 sw_install_missing() {
     local missing=()

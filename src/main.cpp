@@ -3,6 +3,7 @@
 #include "convert.h"
 #include "frmslatewisemain.h"
 #include "frmslatewisesplash.h"
+#include "privateroot.h"
 #include "slatewiseapplication.h"
 #include "slatewiseconfiguration.h"
 #include "storedlayout.h"
@@ -33,7 +34,10 @@ int main(int argc, char **argv) {
 
     TSlatewiseApplication app(argc, argv);
     Configuration = new TSlatewiseConfiguration();
-    InitializeBusy();
+    InitializeBusy(PrivateRoot::processFolder());
+    // What runs that ended abnormally left in the private root goes, without holding up
+    // the start.
+    PrivateRoot::sweepStaleInBackground();
     ShowSplash();
 
     int result = 0;
@@ -53,7 +57,9 @@ int main(int argc, char **argv) {
         TfrmSlatewiseMain &toolbar = *made;
         app.CrashReporter().OnException = [&toolbar] { toolbar.BringToolbarToFront(); };
         SetBusyMainWindowRaiser([&toolbar] { toolbar.BringToolbarToFront(); });
-        instances.listen();
+        if (!instances.listen())
+            std::fprintf(stderr, "Slatewise cannot accept the command lines of later starts: %s\n",
+                         qPrintable(instances.errorString()));
         toolbar.show();
         result = app.exec();
         app.CrashReporter().OnException = nullptr;
@@ -64,5 +70,6 @@ int main(int argc, char **argv) {
     FinalizeBusy();
     delete Configuration;
     Configuration = nullptr;
+    PrivateRoot::removeProcessFolder();
     return result;
 }

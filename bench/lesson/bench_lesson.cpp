@@ -13,6 +13,7 @@
 #include "documentcommands.h"
 #include "documentdialogs.h"
 #include "frmslatewisemain.h"
+#include "privateroot.h"
 #include "swdocument.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ void printFigures(const RatioReporter &r) {
 int main(int argc, char **argv) {
     useDefaultPlatform();
     QApplication app(argc, argv);
-    InitializeBusy();
+    InitializeBusy(PrivateRoot::processFolder());
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter))
         return 1;

@@ -1,5 +1,7 @@
 #include "appinstances.h"
 
+#include "privateroot.h"
+
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -21,9 +24,11 @@ const char kAck = 'K';
 } // namespace
 
 TAppInstances::TAppInstances(const QString &folder, QObject *parent) : QObject(parent) {
-    const QString base = QDir(folder).filePath(QStringLiteral("slatewise-%1").arg(getuid()));
-    socketPath = base + QStringLiteral(".socket");
-    lockPath = base + QStringLiteral(".lock");
+    // Inside a folder that only this user can enter, nobody else can take the names first.
+    if (!folder.isEmpty()) {
+        socketPath = QDir(folder).filePath(QStringLiteral("instance.socket"));
+        lockPath = QDir(folder).filePath(QStringLiteral("instance.lock"));
+    }
 }
 
 TAppInstances::~TAppInstances() {
@@ -34,14 +39,11 @@ TAppInstances::~TAppInstances() {
 }
 
 QString TAppInstances::defaultFolder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return runtime;
-    return QDir::tempPath();
+    return PrivateRoot::path();
 }
 
 bool TAppInstances::claim() {
-    if (lockFd >= 0)
+    if (lockFd >= 0 || lockPath.isEmpty())
         return true;
     // flock goes away with the process, so a crash leaves no stale lock behind; close-on-exec
     // keeps programs we start from holding it after we end.
@@ -72,6 +74,12 @@ bool TAppInstances::forward(const QStringList &arguments, const QString &working
             QThread::msleep(50);
             continue;
         }
+        // Only a server run by this same user gets the command line.
+        struct ucred peer {};
+        socklen_t peerSize = sizeof peer;
+        if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 ||
+            peer.uid != ::getuid())
+            return false;
         QByteArray framed;
         {
             QDataStream out(&framed, QIODevice::WriteOnly);
@@ -91,9 +99,17 @@ bool TAppInstances::forward(const QStringList &arguments, const QString &working
     return false;
 }
 
+QString TAppInstances::errorString() const {
+    if (socketPath.isEmpty())
+        return QStringLiteral("no private folder for the socket");
+    return server ? server->errorString() : QString();
+}
+
 bool TAppInstances::listen() {
     if (server)
         return server->isListening();
+    if (socketPath.isEmpty())
+        return false;
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // We hold the lock, so a socket file left here belongs to a process that has died.
@@ -110,24 +126,24 @@ bool TAppInstances::listen() {
 }
 
 void TAppInstances::readHandOver(QLocalSocket *socket) {
-    // Only a well-formed message of a sane size is taken; anything else is dropped.
-    QDataStream in(socket);
-    in.setVersion(QDataStream::Qt_6_0);
-    in.startTransaction();
-    QByteArray message;
-    in >> message;
-    if (!in.commitTransaction()) {
-        if (socket->bytesAvailable() > 1024 * 1024)
-            socket->abort();
+    // The frame is a 4-byte big-endian length and that many bytes. The length is believed
+    // only up to a sane bound, and no byte is allocated before it has arrived.
+    if (socket->bytesAvailable() < 4)
+        return;
+    const QByteArray head = socket->peek(4);
+    const quint32 length = (quint32(quint8(head[0])) << 24) | (quint32(quint8(head[1])) << 16) |
+                           (quint32(quint8(head[2])) << 8) | quint32(quint8(head[3]));
+    if (length > MaxHandOverBytes) {
+        socket->abort();
         return;
     }
-    QDataStream body(message);
-    body.setVersion(QDataStream::Qt_6_0);
-    quint32 magic = 0;
-    QString workingFolder;
+    if (socket->bytesAvailable() < qint64(4 + length))
+        return;
+    socket->read(4);
+    const QByteArray message = socket->read(length);
     QStringList arguments;
-    body >> magic >> workingFolder >> arguments;
-    if (body.status() != QDataStream::Ok || magic != kMagic) {
+    QString workingFolder;
+    if (!ParseHandOver(message, &arguments, &workingFolder)) {
         socket->abort();
         return;
     }
@@ -135,4 +151,31 @@ void TAppInstances::readHandOver(QLocalSocket *socket) {
     socket->flush();
     socket->disconnectFromServer();
     emit CmdLineReceived(arguments, workingFolder);
+}
+
+bool TAppInstances::ParseHandOver(const QByteArray &message, QStringList *arguments, QString *workingFolder) {
+    QDataStream body(message);
+    body.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    QString folder;
+    quint32 count = 0;
+    body >> magic >> folder >> count;
+    if (body.status() != QDataStream::Ok || magic != kMagic)
+        return false;
+    // Each entry takes at least its own 4-byte length: a count beyond what the message can
+    // hold is a lie, and must not size anything.
+    const qint64 left = message.size() - body.device()->pos();
+    if (qint64(count) > left / 4)
+        return false;
+    QStringList list;
+    for (quint32 i = 0; i < count; ++i) {
+        QString entry;
+        body >> entry;
+        if (body.status() != QDataStream::Ok)
+            return false;
+        list.append(entry);
+    }
+    *arguments = list;
+    *workingFolder = folder;
+    return true;
 }

@@ -12,8 +12,8 @@ class QLocalSocket;
 class TAppInstances : public QObject {
     Q_OBJECT
   public:
-    // `folder` holds the lock and the socket: $XDG_RUNTIME_DIR when set, else the temporary
-    // folder. Needs no QCoreApplication until listen().
+    // `folder` holds the lock and the socket: the program's private temporary root, which
+    // no other user can enter. Needs no QCoreApplication until listen().
     explicit TAppInstances(const QString &folder = defaultFolder(), QObject *parent = nullptr);
     ~TAppInstances() override;
 
@@ -26,6 +26,13 @@ class TAppInstances : public QObject {
     bool listen();
 
     QString serverName() const { return socketPath; }
+    // Why listen() failed.
+    QString errorString() const;
+    // The largest hand-over taken; a command line is a few paths.
+    static constexpr quint32 MaxHandOverBytes = 1024 * 1024;
+    // Reads the body of a hand-over (magic, working folder, arguments). False for anything
+    // malformed, including an argument count the message cannot hold.
+    static bool ParseHandOver(const QByteArray &message, QStringList *arguments, QString *workingFolder);
     static QString defaultFolder();
 
   signals:

@@ -28,6 +28,10 @@ QString TFileTypeRegistration::DesktopEntryPath(const QString &dataHome) {
     return QDir(dataHome).filePath(QStringLiteral("applications/slatewise.desktop"));
 }
 
+QString TFileTypeRegistration::LauncherPath(const QString &dataHome) {
+    return QDir(dataHome).filePath(QStringLiteral("slatewise/bin/slatewise"));
+}
+
 QString TFileTypeRegistration::IconPath(const QString &dataHome) {
     return QDir(dataHome).filePath(QStringLiteral("icons/hicolor/scalable/apps/slatewise.svg"));
 }
@@ -85,7 +89,19 @@ bool TFileTypeRegistration::Write(const QString &dataHome, const QString &execut
         return false;
     if (!writeFile(MimePackagePath(dataHome), MimePackage()))
         return false;
-    if (!writeFile(DesktopEntryPath(dataHome), DesktopEntry(executable)))
+    // A "%" in the program's path cannot be written so that every desktop runs it: the
+    // escaped "%%" is correct by the rules, yet GIO looks for the program under the escaped
+    // name and refuses the entry. The entry then runs the program through a link of ours.
+    QString program = executable;
+    if (program.contains(QLatin1Char('%'))) {
+        program = LauncherPath(dataHome);
+        if (program.contains(QLatin1Char('%')) || !QDir().mkpath(QFileInfo(program).absolutePath()))
+            return false;
+        QFile::remove(program);
+        if (!QFile::link(executable, program))
+            return false;
+    }
+    if (!writeFile(DesktopEntryPath(dataHome), DesktopEntry(program)))
         return false;
     if (!iconSvg.isEmpty() && !writeFile(IconPath(dataHome), iconSvg))
         return false;

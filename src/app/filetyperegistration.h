@@ -11,6 +11,8 @@ class TFileTypeRegistration {
     static QString MimePackagePath(const QString &dataHome);
     static QString DesktopEntryPath(const QString &dataHome);
     static QString IconPath(const QString &dataHome);
+    // The link through which the desktop entry runs a program whose path holds a "%".
+    static QString LauncherPath(const QString &dataHome);
 
     static QByteArray MimePackage();
     static QByteArray DesktopEntry(const QString &executable);

@@ -16,7 +16,10 @@ QPointer<TfrmSlatewiseAbout> theAbout;
 }
 
 TfrmSlatewiseAbout::TfrmSlatewiseAbout(QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // Past the window manager like the toolbar that opens it: a managed window stays below
+    // the full-screen overlay. It has a drag of its own and needs no frame.
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::X11BypassWindowManagerHint) {
     setObjectName(QStringLiteral("frmSlatewiseAbout"));
     setWindowTitle(QStringLiteral("About Slatewise"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -31,7 +34,7 @@ TfrmSlatewiseAbout::TfrmSlatewiseAbout(QWidget *parent)
 
     BuildSplashContent(this, imgSplash, lblVersion);
     // Near the bottom right of the picture, so it stays on what the window shows.
-    btnAboutClose->move(600 - 88 - 22, 402 - 26 - 12);
+    btnAboutClose->move(600 - 88 - 24, 402 - 26 - 22);
     btnAboutClose->raise();
 
     auto *drag = new TWindowDrag(this);

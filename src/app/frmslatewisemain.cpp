@@ -12,6 +12,8 @@
 #include "slatewiseconfiguration.h"
 #include "toolbarmetrics.h"
 #include "swtoolbar.h"
+#include "toolbarpropertyhost.h"
+#include "windowstacking.h"
 #include "x11windows.h"
 
 #include <QAction>
@@ -67,6 +69,7 @@ QTimer *TfrmSlatewiseMain::MakeOneShotTimer(const char *name, int interval,
 TfrmSlatewiseMain::~TfrmSlatewiseMain() {
     FormDestroy();
     FreePropertyBindings();
+    delete PropertyHost; // after the bindings that use it
     FreeDocument();
 }
 
@@ -156,6 +159,8 @@ void TfrmSlatewiseMain::JvAppInstancesCmdLineReceived(const QStringList &argumen
         if (parking.IsParked())
             move(x(), parking.Unpark(y()));
     }
+    if (autoParked)
+        EndAutoHide();
     if (arguments.isEmpty() || arguments.first().isEmpty())
         return;
     const QFileInfo file(QDir(workingFolder).absoluteFilePath(arguments.first()));
@@ -180,6 +185,7 @@ void TfrmSlatewiseMain::BringToolbarToFront() {
             show();
     }
     raise();
+    TWindowStacking::KeepDialogsOnTop();
 }
 
 void TfrmSlatewiseMain::SlideToolbarAway() {
@@ -202,6 +208,11 @@ void TfrmSlatewiseMain::mnuTrayHideShowClick() {
         show();
         move(x(), parking.Unpark(y()));
         BringToolbarToFront();
+        return;
+    }
+    // Parked for a drag: the user asks for it back.
+    if (autoParked) {
+        EndAutoHide();
         return;
     }
     move(x(), parking.Toggle(y(), ParkedTop()));

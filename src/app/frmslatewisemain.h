@@ -19,6 +19,7 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TAppInstances;
+class TAutoParkWatch;
 class TASGScreenCapture;
 class TfrmSlatewiseDraw;
 class TkxDrawPanel;
@@ -103,6 +104,8 @@ class TfrmSlatewiseMain : public QWidget {
     void pnlDrawMouseDown(Qt::MouseButton Button, int X, int Y);
     void pnlDrawMouseMove(int X, int Y);
     void pnlDrawMouseUp(Qt::MouseButton Button, int X, int Y);
+    // Ends the automatic moving: the toolbar back, the trash closed.
+    void EndAutoHide();
     // The kind of the object tool that is down (used when nothing is selected); 0 for the
     // other tools.
     quint8 ToolKind() const;
@@ -345,6 +348,7 @@ class TfrmSlatewiseMain : public QWidget {
     TToolbarParking parking;
     // The automatic moving parked the toolbar (it was on screen at the time).
     bool autoParked = false;
+    TAutoParkWatch *parkWatch = nullptr;
     bool overlayComing = false; // ShowOverlay is at work
     bool shownOnce = false;
     bool destroyed = false;

@@ -7,6 +7,7 @@
 #include "kxpanel.h"
 #include "swtoolbar.h"
 #include "windowdrag.h"
+#include "windowedge.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -221,9 +222,10 @@ void TfrmSlatewiseMain::BuildBars() {
         "QToolButton { border: 1px solid transparent; border-radius: 3px; background: transparent; padding: "
         "0; "
         "font-size: 10px; }"
-        "QToolButton:hover { border-color: #8cbf26; background: #f1f9dc; }"
-        "QToolButton:pressed, QToolButton:checked { border-color: #6b9a12; background: #dff1b0; }"
-        "QToolButton:checked:hover { background: #d3eb98; }");
+        "QToolButton:hover { border-color: #a8d158; background: #f4fae4; }"
+        // A button that is down is clearly darker than one merely under the pointer.
+        "QToolButton:pressed, QToolButton:checked { border-color: #4f7a06; background: #c3e07a; }"
+        "QToolButton:checked:hover { border-color: #3f6304; background: #b5d865; }");
     for (TSwToolBar *bar : std::as_const(bars)) {
         bar->setFont(tahoma(12));
         bar->setStyleSheet(buttonStyle);
@@ -387,6 +389,8 @@ void TfrmSlatewiseMain::BuildWindow() {
     BuildBars();
     BuildMenus();
     BuildTray();
+    // The frame's white border vanishes over a white page.
+    new TWindowEdge(this, QColor(0x8a, 0x8a, 0x8a));
 }
 
 void TfrmSlatewiseMain::LayoutWindow() {

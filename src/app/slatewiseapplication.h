@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crashreporter.h"
+#include "windowstacking.h"
 
 #include <QApplication>
 
@@ -15,4 +16,5 @@ class TSlatewiseApplication : public QApplication {
 
   private:
     TCrashReporter crashReporter;
+    TWindowStacking windowStacking;
 };

@@ -1,5 +1,7 @@
 #include "slatewiseconfiguration.h"
 
+#include "privateroot.h"
+
 #include "inireader.h"
 
 #include <QCoreApplication>
@@ -70,7 +72,9 @@ QString TSlatewiseConfiguration::CapturesFolder() const {
 }
 
 QString TSlatewiseConfiguration::TempFolder() const {
-    return withSeparator(QDir::tempPath());
+    // The shared temporary folder is open to every user: the program's own folder in its
+    // private root instead.
+    return PrivateRoot::processFolder();
 }
 
 QString TSlatewiseConfiguration::EnsureFolder(const QString &path) {

@@ -83,6 +83,18 @@ QList<xcb_window_t> windowsTitled(xcb_connection_t *c, const QString &title) {
     return found;
 }
 
+// The child of the root that holds `w`: the window itself, or the frame a reparenting
+// window manager made for it.
+xcb_window_t frameOf(xcb_connection_t *c, xcb_window_t w) {
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<xcb_query_tree_reply_t> r(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+        if (!r || r->parent == XCB_WINDOW_NONE || r->parent == r->root)
+            return w;
+        w = r->parent;
+    }
+    return w;
+}
+
 } // namespace
 
 namespace X11Windows {
@@ -155,6 +167,33 @@ bool CompositingActive() {
     Reply<xcb_get_selection_owner_reply_t> r(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, cm), nullptr));
     return r && r->owner != XCB_WINDOW_NONE;
+}
+
+} // namespace X11Windows
+
+namespace X11Windows {
+
+bool StackBelow(quintptr window, quintptr sibling) {
+    xcb_connection_t *c = connection();
+    if (!c || !window || !sibling)
+        return false;
+    const uint32_t values[] = {frameOf(c, xcb_window_t(sibling)), XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, xcb_window_t(window), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                         values);
+    xcb_flush(c);
+    return true;
+}
+
+std::optional<bool> LeftButtonDown() {
+    xcb_connection_t *c = connection();
+    xcb_screen_t *screen = c ? defaultScreen(c) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    Reply<xcb_query_pointer_reply_t> r(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+    if (!r)
+        return std::nullopt;
+    return (r->mask & XCB_BUTTON_MASK_1) != 0;
 }
 
 } // namespace X11Windows

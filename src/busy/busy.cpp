@@ -71,9 +71,9 @@ QString BusyMessage(int Id) {
     }
 }
 
-QString ChooseAnimFolder() {
-    // An unusable TMPDIR gives an empty path, which must not become the root folder.
-    QString temp = QDir::tempPath();
+QString ChooseAnimFolder(const QString &base) {
+    // An unusable folder gives an empty path, which must not become the root folder.
+    QString temp = base;
     if (temp.isEmpty() || !QFileInfo(temp).isDir())
         return QString();
     if (!temp.endsWith(QLatin1Char('/')))
@@ -92,8 +92,8 @@ QString ChooseAnimFolder() {
     return QString();
 }
 
-void InitializeBusy() {
-    AnimFolder = ChooseAnimFolder();
+void InitializeBusy(const QString &base) {
+    AnimFolder = ChooseAnimFolder(base);
 }
 
 void FinalizeBusy() {

@@ -30,12 +30,12 @@ extern TfrmSlatewiseProgress *BusyWindow;
 // Private folder of the extracted clips, with a trailing separator; empty until chosen.
 extern QString AnimFolder;
 
-// Takes the first numbered folder under the system temporary folder that does not exist
-// yet, creates it (owner access only) and returns its path with a trailing separator;
-// empty when no folder can be created.
-QString ChooseAnimFolder();
-// Program initialisation: chooses AnimFolder.
-void InitializeBusy();
+// Takes the first numbered folder under `base` (the program's private temporary folder)
+// that does not exist yet, creates it (owner access only) and returns its path with a
+// trailing separator; empty when no folder can be created.
+QString ChooseAnimFolder(const QString &base);
+// Program initialisation: chooses AnimFolder under `base`.
+void InitializeBusy(const QString &base);
 // Program finalisation: closes a still open busy window, deletes AnimFolder with its clips.
 void FinalizeBusy();
 

@@ -17,7 +17,10 @@ quint8 TCaptureRectForm::DashPattern = 0;
 quint8 TCaptureRectForm::DashPhase = 128;
 
 TCaptureRectForm::TCaptureRectForm(ScreenReader &reader, QWidget *parent) : QDialog(parent) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Past the window manager, like the overlay it covers: a managed window would open
+    // below a full-screen overlay and the drag would go to the overlay instead.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::X11BypassWindowManagerHint);
     setWindowTitle(QStringLiteral("Slatewise capture"));
     setCursor(Qt::CrossCursor);
     setModal(true);
@@ -184,4 +187,11 @@ void TCaptureRectForm::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     raise();
     activateWindow();
+    // No window manager gives a bypassing window the keyboard; Escape must still reach it.
+    grabKeyboard();
+}
+
+void TCaptureRectForm::hideEvent(QHideEvent *event) {
+    releaseKeyboard();
+    QDialog::hideEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "bmpcodec.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cstdint>
@@ -80,7 +82,7 @@ QByteArray encodeBmp(const QImage &source) {
     return out;
 }
 
-QImage decodeBmp(const QByteArray &data) {
+QImage decodeBmp(const QByteArray &data, qint64 maxPixels) {
     const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
     const qint64 size = data.size();
     if (size < FileHeaderSize + InfoHeaderSize || p[0] != 'B' || p[1] != 'M')
@@ -96,10 +98,19 @@ QImage decodeBmp(const QByteArray &data) {
     const bool direct = infoSize >= uint32_t(InfoHeaderSize) && planes == 1 && (bpp == 24 || bpp == 32) &&
                         compression == 0 && w > 0 && rawH != 0 && rawH != INT32_MIN;
     if (!direct) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "bmp");
+        const QSize promised = reader.size();
+        if (!promised.isValid() || qint64(promised.width()) * promised.height() > maxPixels)
+            return QImage();
         QImage img;
-        img.loadFromData(data, "BMP");
+        reader.read(&img);
         return img;
     }
+    if (qint64(w) * qAbs(qint64(rawH)) > maxPixels)
+        return QImage();
     const bool topDown = rawH < 0;
     const qint64 h = topDown ? -qint64(rawH) : rawH;
     const int bytesPerPixel = bpp / 8;
@@ -117,4 +128,18 @@ QImage decodeBmp(const QByteArray &data) {
             dst[x] = qRgb(src[2], src[1], src[0]);
     }
     return img;
+}
+
+qint64 bmpPixelCount(const QByteArray &data) {
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    if (data.size() < FileHeaderSize + 12 || p[0] != 'B' || p[1] != 'M')
+        return -1;
+    const unsigned char *info = p + FileHeaderSize;
+    if (get32(info) == 12) // the old core header: 16-bit sizes
+        return qint64(get16(info + 4)) * get16(info + 6);
+    if (data.size() < FileHeaderSize + 16)
+        return -1;
+    const qint64 w = int32_t(get32(info + 4));
+    const qint64 h = int32_t(get32(info + 8));
+    return qAbs(w) * qAbs(h);
 }

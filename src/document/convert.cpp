@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include "privateroot.h"
 #include "swdocument.h"
 #include "swpage.h"
 #include "vectorlayer.h"
@@ -133,7 +134,20 @@ bool isConvertCommand(int argc, char **argv) {
     return false;
 }
 
+namespace {
+int convert(int argc, char **argv);
+}
+
 int slatewiseConvert(int argc, char **argv) {
+    const int result = convert(argc, argv);
+    // The conversion's page folders are gone with its document; its own folder goes too.
+    PrivateRoot::removeProcessFolder();
+    return result;
+}
+
+namespace {
+
+int convert(int argc, char **argv) {
     const Arguments args = parseArguments(argc, argv);
     if (!args.error.isEmpty()) {
         printError(args.error);
@@ -184,3 +198,5 @@ int slatewiseConvert(int argc, char **argv) {
     }
     return 0;
 }
+
+} // namespace

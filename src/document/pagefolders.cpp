@@ -1,15 +1,10 @@
 #include "pagefolders.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QUuid>
 
-#include <cerrno>
-#include <signal.h>
-
 namespace {
-
-const QString MarkerPrefix = QStringLiteral(".slatewise-owner-");
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case hexadecimal digits.
 bool isGuidName(const QString &name) {
@@ -26,19 +21,19 @@ bool isGuidName(const QString &name) {
     return true;
 }
 
-bool processRuns(qint64 pid) {
-    if (pid <= 0)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
 } // namespace
 
-QString PageFolders::make(const QString &tempFolder) {
-    const QString path =
-        tempFolder + QUuid::createUuid().toString(QUuid::WithBraces).toUpper() + QLatin1Char('/');
-    QDir().mkpath(path + MarkerPrefix + QString::number(QCoreApplication::applicationPid()));
-    return path;
+QString PageFolders::name(const QString &tempFolder) {
+    return tempFolder + QUuid::createUuid().toString(QUuid::WithBraces).toUpper() + QLatin1Char('/');
+}
+
+bool PageFolders::make(const QString &folder) {
+    if (folder.isEmpty())
+        return false;
+    if (QDir(folder).exists())
+        return true;
+    return QDir().mkpath(folder) &&
+           QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void PageFolders::remove(const QString &folder) {
@@ -48,27 +43,4 @@ void PageFolders::remove(const QString &folder) {
     if (!isGuidName(QDir(path).dirName()))
         return;
     QDir(path).removeRecursively();
-}
-
-int PageFolders::removeStale(const QString &tempFolder) {
-    const qint64 self = QCoreApplication::applicationPid();
-    int removed = 0;
-    const QDir temp(tempFolder);
-    const QStringList candidates = temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString &name : candidates) {
-        if (!isGuidName(name))
-            continue;
-        const QDir folder(temp.filePath(name));
-        const QStringList markers = folder.entryList({MarkerPrefix + QLatin1Char('*')},
-                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        if (markers.size() != 1)
-            continue;
-        bool ok = false;
-        const qint64 owner = markers.first().mid(MarkerPrefix.size()).toLongLong(&ok);
-        if (!ok || owner == self || processRuns(owner))
-            continue;
-        if (QDir(folder).removeRecursively())
-            ++removed;
-    }
-    return removed;
 }

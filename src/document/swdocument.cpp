@@ -1,6 +1,7 @@
 #include "swdocument.h"
 
 #include "pagefolders.h"
+#include "privateroot.h"
 #include "swpage.h"
 
 #include <QDir>
@@ -23,24 +24,13 @@ class UpdatingGuard {
     bool m_old;
 };
 
-void removeStaleFoldersOnce(const QString &tempFolder) {
-    static QMutex mutex;
-    static QSet<QString> done;
-    QMutexLocker lock(&mutex);
-    if (done.contains(tempFolder))
-        return;
-    done.insert(tempFolder);
-    PageFolders::removeStale(tempFolder);
-}
-
 } // namespace
 
 TSWDocument::TSWDocument(const QString &tempFolder)
     : m_fileName(QStringLiteral("Document1.slate")), m_id(QStringLiteral("SLATW")),
-      m_tempFolder(tempFolder.isEmpty() ? QDir::tempPath() + QLatin1Char('/') : tempFolder) {
-    if (!m_tempFolder.endsWith(QLatin1Char('/')))
+      m_tempFolder(tempFolder.isEmpty() ? PrivateRoot::processFolder() : tempFolder) {
+    if (!m_tempFolder.isEmpty() && !m_tempFolder.endsWith(QLatin1Char('/')))
         m_tempFolder += QLatin1Char('/');
-    removeStaleFoldersOnce(m_tempFolder);
     m_updating = true;
     Clear(true);
     m_modified = false;
@@ -121,6 +111,18 @@ void TSWDocument::showMessage(const QString &text) const {
         OnShowMessage(text);
     else
         qWarning().noquote() << text;
+}
+
+qint64 TSWDocument::xmlSizeLimit() const {
+    if (m_xmlSizeLimit > 0)
+        return m_xmlSizeLimit;
+    const qint64 pageBytes = qint64(qMax(m_pageWidth, 1)) * qMax(m_pageHeight, 1) * 4;
+    return qBound(qint64(256) << 20, 64 * pageBytes, qint64(1) << 30);
+}
+
+qint64 TSWDocument::picturePixelLimit() const {
+    const qint64 pagePixels = qint64(qMax(m_pageWidth, 1)) * qMax(m_pageHeight, 1);
+    return qMax(qint64(4096) * 4096, 4 * pagePixels);
 }
 
 QString TSWDocument::fileExtension(const QString &fileName) {

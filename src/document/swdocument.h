@@ -28,12 +28,12 @@ class TSWDocument {
 
     static constexpr quint8 CurrentVersionMajor = 1;
     static constexpr quint8 CurrentVersionMinor = 0;
-    // Documents that inflate beyond this are refused rather than read into memory.
-    static constexpr qint64 DefaultXmlSizeLimit = qint64(2) << 30;
+    // A lesson has at most this many pages; no real one comes near it, and a file that
+    // claims more is refused before any page is made.
+    static constexpr qint32 MaxPageCount = 10000;
 
     // `tempFolder` (with a trailing separator) holds the pages' image folders; empty means
-    // the system's temporary folder. Folders left there by runs that ended abnormally are
-    // removed the first time a document uses the folder.
+    // this process's folder in the program's private temporary root.
     explicit TSWDocument(const QString &tempFolder = QString());
     ~TSWDocument();
     TSWDocument(const TSWDocument &) = delete;
@@ -93,8 +93,14 @@ class TSWDocument {
 
     // Why the last save or export failed.
     const QString &lastError() const { return m_lastError; }
-    qint64 xmlSizeLimit() const { return m_xmlSizeLimit; }
+    // What a document may cost when read, relative to what the screen shows: the XML text
+    // at most 64 full-page pictures' worth of bytes (between 256 MB and 1 GB), a picture at
+    // most four pages' worth of pixels (and at least 4096 x 4096). Beyond either the file is
+    // refused with the format message. setXmlSizeLimit() overrides the first; 0 goes back
+    // to the page-relative bound.
+    qint64 xmlSizeLimit() const;
     void setXmlSizeLimit(qint64 bytes) { m_xmlSizeLimit = bytes; }
+    qint64 picturePixelLimit() const;
 
     // The export file of 1-based page `page` for a chosen name ending in `extension`
     // (".bmp" or ".png"): lesson.png gives lesson_Page_1.png.
@@ -118,5 +124,5 @@ class TSWDocument {
     int m_pageHeight = 1080;
     QString m_tempFolder;
     QString m_lastError;
-    qint64 m_xmlSizeLimit = DefaultXmlSizeLimit;
+    qint64 m_xmlSizeLimit = 0;
 };

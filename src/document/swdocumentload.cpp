@@ -55,6 +55,24 @@ bool readAllBounded(QIODevice &in, GrowBuffer &out, qint64 limit) {
     }
 }
 
+// The first bytes of an element's Base64 (a picture's header) without decoding the rest.
+QByteArray peekElementBase64(const pugi::xml_node &node, int bytes) {
+    std::string scratch;
+    size_t size = 0;
+    const char *text = XmlRead::elementText(node, scratch, &size);
+    std::string head;
+    const size_t wanted = size_t((bytes + 2) / 3 * 4);
+    for (size_t i = 0; i < size && head.size() < wanted; ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            head += c;
+    }
+    head.resize(head.size() / 4 * 4);
+    QByteArray out;
+    decodeBase64(head.data(), head.size(), out);
+    return out;
+}
+
 bool decodeElementBase64(const pugi::xml_node &node, QByteArray &out) {
     std::string scratch;
     size_t size = 0;
@@ -83,13 +101,20 @@ bool TSWPage::LoadFromXml(const pugi::xml_node &node) {
                 quint8(XmlRead::integerOr(childText(node, DocXml::BackgroundImageStyle), ImageNormal));
             const pugi::xml_node image = XmlRead::findDescendant(node, DocXml::BackgroundImage);
             if (image) {
+                const qint64 limit = m_document ? m_document->picturePixelLimit() : qint64(4096) * 4096;
+                // Far larger than the screen is a hostile file, not a damaged value: the
+                // whole document is refused, told by the header before the rest is decoded.
+                if (bmpPixelCount(peekElementBase64(image, 54)) > limit) {
+                    m_exceededLimits = true;
+                    return false;
+                }
                 QByteArray bytes;
                 if (!decodeElementBase64(image, bytes))
                     return false;
                 // An empty element is a page whose picture was never set, as the writer
                 // writes it; it must not cost the page its objects.
                 if (!bytes.isEmpty()) {
-                    QImage picture = decodeBmp(bytes);
+                    QImage picture = decodeBmp(bytes, limit);
                     if (picture.isNull())
                         return false;
                     m_backgroundImage = picture;
@@ -111,7 +136,7 @@ bool TSWPage::LoadFromXml(const pugi::xml_node &node) {
                 QByteArray bytes;
                 if (!decodeElementBase64(entry.second, bytes))
                     return false;
-                QFile file(m_pageImagesFolder +
+                QFile file(PageImagesFolder() +
                            QString::fromLatin1(DocXml::CustomImageFileFormat).arg(entry.first));
                 if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
                     file.write(bytes) != bytes.size())
@@ -138,9 +163,9 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
         // The longest steps of a read; the owner may run them off the user-interface thread.
         const std::function<void()> inflateAndParse = [&] {
             if (compressed)
-                ok = inflateDevice(stream, text, m_xmlSizeLimit) == InflateResult::Ok;
+                ok = inflateDevice(stream, text, xmlSizeLimit()) == InflateResult::Ok;
             else
-                ok = readAllBounded(stream, text, m_xmlSizeLimit);
+                ok = readAllBounded(stream, text, xmlSizeLimit());
             if (ok && text.size() > 0)
                 ok = bool(xml.load_buffer_inplace(text.data(), text.size()));
             else
@@ -170,7 +195,9 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
         const qint32 count =
             pagesNode ? XmlRead::integerOr(XmlRead::findAttribute(pagesNode, DocXml::PageCount).value(), 0)
                       : 0;
-        ok = count > 0; // a document without pages is as good as none
+        // A document without pages is as good as none; one with more than any lesson has is
+        // refused before a single page is made.
+        ok = count > 0 && count <= MaxPageCount;
         if (ok) {
             const auto found = XmlRead::findIndexed(pagesNode, DocXml::PagePrefix, count);
             for (qint32 i = 0; i < count; ++i) {
@@ -183,6 +210,10 @@ bool TSWDocument::LoadFromStream(QIODevice &stream, bool compressed) {
                 pumpMessages();
                 pages.back()->LoadFromXml(it->second);
                 pumpMessages();
+                if (pages.back()->ExceededLimits()) {
+                    ok = false;
+                    break;
+                }
             }
         }
     } catch (const std::exception &) {
@@ -223,7 +254,7 @@ bool TSWDocument::LoadFromFile(const QString &fileName) {
     }
     if (file.peek(3) == "IEV") {
         // A single page of objects, whatever the file is called.
-        if (file.size() > m_xmlSizeLimit) {
+        if (file.size() > xmlSizeLimit()) {
             showMessage(formatMessage(fileName));
             return false;
         }

@@ -11,10 +11,37 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
+
+// The system's own words for a failed write. Qt's message for a failed buffered write is
+// often only "Unknown error"; the errno of the failing call says what happened (a full disk,
+// a file size limit, a device gone).
+QString systemReason(const QIODevice &device, int savedErrno) {
+    const QString qtReason = device.errorString();
+    if (savedErrno != 0 && (qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return qtReason;
+}
+
+// Where saving `fileName` really writes: the final target of a symbolic link (so the link
+// stays a link), or the name itself.
+QString saveTarget(const QString &fileName) {
+    QFileInfo info(fileName);
+    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) {
+        QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            break;
+        info = QFileInfo(target);
+    }
+    return info.isSymLink() ? QString() : info.absoluteFilePath();
+}
 
 std::string decimal(qint64 v) {
     return std::to_string(v);
@@ -56,15 +83,26 @@ bool TSWPage::SaveToXml(XmlWriter &writer, QString *error) const {
 
 bool TSWDocument::SaveToStream(QIODevice &stream, bool compressed) {
     m_lastError.clear();
+    int writeErrno = 0;
     try {
         std::unique_ptr<ZlibDeflater> deflater;
         XmlWriter::Sink sink;
         if (compressed) {
             deflater = std::make_unique<ZlibDeflater>(stream);
-            sink = [&deflater](const char *data, size_t size) { return deflater->write(data, size); };
+            sink = [&deflater, &writeErrno](const char *data, size_t size) {
+                errno = 0;
+                const bool ok = deflater->write(data, size);
+                if (!ok && !writeErrno)
+                    writeErrno = errno;
+                return ok;
+            };
         } else {
-            sink = [&stream](const char *data, size_t size) {
-                return stream.write(data, qint64(size)) == qint64(size);
+            sink = [&stream, &writeErrno](const char *data, size_t size) {
+                errno = 0;
+                const bool ok = stream.write(data, qint64(size)) == qint64(size);
+                if (!ok && !writeErrno)
+                    writeErrno = errno;
+                return ok;
             };
         }
         XmlWriter writer(sink);
@@ -85,8 +123,12 @@ bool TSWDocument::SaveToStream(QIODevice &stream, bool compressed) {
         }
         writer.endElement();
         writer.endElement();
+        errno = 0;
         if (!writer.flush() || (deflater && !deflater->finish())) {
-            m_lastError = QStringLiteral("Cannot write the document: %1").arg(stream.errorString());
+            if (!writeErrno)
+                writeErrno = errno;
+            m_lastError =
+                QStringLiteral("Cannot write the document: %1").arg(systemReason(stream, writeErrno));
             return false;
         }
     } catch (const std::exception &e) {
@@ -109,11 +151,24 @@ bool TSWDocument::SaveToFile(const QString &fileName) {
                           .arg(fileName);
         return false;
     }
+    // Through a link the link's target is saved, and the link stays. Only a regular file is
+    // replaced: a pipe, a device or a folder of that name is not a document to overwrite.
+    const QString target = saveTarget(fileName);
+    if (target.isEmpty()) {
+        m_lastError = QStringLiteral("Cannot save \"%1\": too many levels of symbolic links.").arg(fileName);
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && !targetInfo.isFile()) {
+        m_lastError = QStringLiteral("Cannot save \"%1\": it is not a regular file.").arg(fileName);
+        return false;
+    }
     // Written beside the target and put in its place only when complete, so a failed save
     // never destroys the previous file.
-    QSaveFile file(fileName);
+    QSaveFile file(target);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        m_lastError = QStringLiteral("Cannot create \"%1\": %2").arg(fileName, file.errorString());
+        m_lastError = QStringLiteral("Cannot create \"%1\": %2").arg(fileName, systemReason(file, errno));
         return false;
     }
     const bool wasModified = m_modified;
@@ -122,8 +177,9 @@ bool TSWDocument::SaveToFile(const QString &fileName) {
         m_modified = wasModified;
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        m_lastError = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
+        m_lastError = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, systemReason(file, errno));
         m_modified = wasModified;
         return false;
     }

@@ -1,13 +1,16 @@
 #include "swpage.h"
 
 #include "pagefolders.h"
+#include "privateroot.h"
 #include "swdocument.h"
 
 #include <QDir>
 #include <QIODevice>
 
 TSWPage::TSWPage(TSWDocument *document) : m_document(document) {
-    m_pageImagesFolder = MakePageImagesFolder();
+    // Named now, made when the page first needs it (see PageImagesFolder()).
+    m_pageImagesFolder =
+        PageFolders::name(m_document ? m_document->TempFolder() : PrivateRoot::processFolder());
 }
 
 TSWPage::~TSWPage() {
@@ -73,10 +76,19 @@ QString TSWPage::GetCustomImageFile(int index) const {
     return m_pageImagesFolder + files.at(index);
 }
 
+const QString &TSWPage::PageImagesFolder() const {
+    if (!m_folderMade)
+        m_folderMade = PageFolders::make(m_pageImagesFolder);
+    return m_pageImagesFolder;
+}
+
 QString TSWPage::MakePageImagesFolder() {
-    return PageFolders::make(m_document ? m_document->TempFolder() : QDir::tempPath() + QLatin1Char('/'));
+    m_folderMade = PageFolders::make(m_pageImagesFolder);
+    return m_pageImagesFolder;
 }
 
 void TSWPage::DeletePageImagesFolder() {
-    PageFolders::remove(m_pageImagesFolder);
+    if (m_folderMade)
+        PageFolders::remove(m_pageImagesFolder);
+    m_folderMade = false;
 }

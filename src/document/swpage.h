@@ -43,8 +43,9 @@ class TSWPage {
     const QImage &BackgroundImage() const { return m_backgroundImage; }
     quint8 BackgroundImageStyle() const { return m_backgroundImageStyle; }
     quint8 BackgroundStyle() const { return m_backgroundStyle; }
-    // With a trailing separator.
-    const QString &PageImagesFolder() const { return m_pageImagesFolder; }
+    // With a trailing separator. The folder is made on the first call, so that only pages
+    // that really get custom images have one; whoever puts an image there asks here.
+    const QString &PageImagesFolder() const;
     // The last picture made by Render().
     const QImage &RenderBitmap() const { return m_renderBitmap; }
 
@@ -84,6 +85,7 @@ class TSWPage {
     // drawn scaled instead of the whole page being drawn and then shrunk. Safe on any thread.
     static QImage RenderSmall(const TSWPageRenderInput &input, const QSize &size);
 
+    // Makes the page's folder now; returns its path.
     QString MakePageImagesFolder();
     void DeletePageImagesFolder();
 
@@ -95,6 +97,9 @@ class TSWPage {
     // number, bad Base64, a picture that does not load, an image file that cannot be
     // written): what was read stays, the rest keeps its default, and the result is false.
     bool LoadFromXml(const pugi::xml_node &node);
+    // The last LoadFromXml() met a value beyond what any lesson holds (a picture far larger
+    // than the screen); the document then refuses the whole file.
+    bool ExceededLimits() const { return m_exceededLimits; }
     // Writes the page's elements into the open page element. False (and `error` set) when a
     // custom image cannot be read.
     bool SaveToXml(XmlWriter &writer, QString *error) const;
@@ -107,6 +112,8 @@ class TSWPage {
     quint8 m_backgroundImageStyle = ImageStretch;
     quint8 m_backgroundStyle = StyleColor;
     QString m_pageImagesFolder;
+    mutable bool m_folderMade = false;
+    bool m_exceededLimits = false;
     QImage m_renderBitmap;
     // What the last rendering was made of.
     TSWPageRenderInput m_renderInput;

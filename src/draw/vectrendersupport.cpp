@@ -229,7 +229,8 @@ QTransform rotationAbout(const QPointF &c, int tenths) {
         return QTransform();
     QTransform t;
     t.translate(c.x(), c.y());
-    t.rotate(-tenths / 10.0);
+    // Within one turn first: the negation of INT_MIN does not exist.
+    t.rotate(-(tenths % 3600) / 10.0);
     t.translate(-c.x(), -c.y());
     return t;
 }

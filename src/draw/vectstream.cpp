@@ -350,7 +350,9 @@ bool readObject(Reader &r, VectObject &o) {
     o.polylineClosed = flags & fPolylineClosed;
     o.softShadow.enabled = flags & fShadowEnabled;
     o.fontHeight = r.ranged(r.i32(), -MaxSize, MaxSize);
-    o.fontAngle = r.i32();
+    // Any stored angle is the same turn within one revolution (either way); kept there, it
+    // can be negated safely (INT_MIN cannot), and every sane angle reads back unchanged.
+    o.fontAngle = r.i32() % 3600;
     o.fontStyles = r.u8();
     o.softShadow.radius = r.f64();
     if (o.softShadow.radius < 0 || o.softShadow.radius > MaxShadowRadius)

@@ -1,4 +1,7 @@
+#include "autoparkwatch.h"
 #include "toolbarplacement.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -65,4 +68,37 @@ TEST(ToolbarParking, ParkOnlyMovesAnOnScreenToolbar) {
     EXPECT_EQ(parking.Park(1090, 1090), 1090);
     EXPECT_EQ(parking.Unpark(1090), 50);
     EXPECT_EQ(parking.Unpark(70), 70);
+}
+
+// A toolbar parked for a drag comes back once, as soon as the drag is found over, and not
+// while it goes on.
+TEST(AutoParkWatch, ReturnsOnceWhenTheDragIsOver) {
+    TAutoParkWatch watch;
+    bool dragging = true;
+    int returns = 0;
+    watch.DragGoesOn = [&] { return dragging; };
+    watch.Return = [&] { ++returns; };
+    watch.Check();
+    EXPECT_EQ(returns, 0) << "not watching yet";
+    watch.Start();
+    watch.Check();
+    EXPECT_EQ(returns, 0);
+    EXPECT_TRUE(watch.IsWatching());
+    dragging = false;
+    watch.Check();
+    EXPECT_EQ(returns, 1);
+    EXPECT_FALSE(watch.IsWatching());
+    watch.Check();
+    EXPECT_EQ(returns, 1);
+
+    // Stopped by the release itself: nothing more happens.
+    dragging = true;
+    watch.Start();
+    watch.Stop();
+    dragging = false;
+    QTest::qWait(3 * TAutoParkWatch::IntervalMs);
+    EXPECT_EQ(returns, 1);
+    // Left to its timer.
+    watch.Start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returns == 2; }, 2000));
 }

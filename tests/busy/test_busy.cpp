@@ -55,15 +55,12 @@ class Busy : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(temp.isValid());
-        oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
-        InitializeBusy();
+        InitializeBusy(temp.path() + "/");
         ASSERT_EQ(AnimFolder, temp.path() + "/0/");
     }
     void TearDown() override {
         FinalizeBusy();
         SetBusyMainWindowRaiser({});
-        qputenv("TMPDIR", oldTmp);
     }
     void expectPanelOnlyWithoutClip(TfrmSlatewiseProgress *w) {
         EXPECT_EQ(w->geometry(), panelOnly());
@@ -73,7 +70,6 @@ class Busy : public ::testing::Test {
     }
 
     QTemporaryDir temp;
-    QByteArray oldTmp;
 };
 
 } // namespace
@@ -251,17 +247,18 @@ TEST_F(Busy, FinalisationClosesTheWindowAndRemovesTheFolder) {
 
 TEST_F(Busy, AnotherInstanceTakesTheNextFreeFolder) {
     writeFile(temp.filePath("1"), "taken by a file");
-    const QString second = ChooseAnimFolder();
+    const QString base = temp.path() + "/";
+    const QString second = ChooseAnimFolder(base);
     EXPECT_EQ(second, temp.path() + "/2/");
     EXPECT_TRUE(QFileInfo(second).isDir());
-    EXPECT_EQ(ChooseAnimFolder(), temp.path() + "/3/");
+    EXPECT_EQ(ChooseAnimFolder(base), temp.path() + "/3/");
     EXPECT_EQ(AnimFolder, temp.path() + "/0/");
 
     // A temporary folder that does not exist gives no clip folder, and no animation.
-    qputenv("TMPDIR", QFile::encodeName(temp.filePath("missing")));
-    EXPECT_EQ(ChooseAnimFolder(), QString());
+    const QString missing = temp.filePath("missing");
+    EXPECT_EQ(ChooseAnimFolder(missing), QString());
     FinalizeBusy();
-    InitializeBusy();
+    InitializeBusy(missing);
     EXPECT_EQ(AnimFolder, QString());
     ShowBusy("Preparing...", bkLoading);
     expectPanelOnlyWithoutClip(BusyWindow);

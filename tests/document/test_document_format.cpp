@@ -11,6 +11,11 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -422,6 +427,26 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
     const QByteArray good = zlibCompress(NewDocumentXml);
     const QByteArray bomb = zlibCompress(
         documentXml(Header10, "PageCount=\"1\"", page(0, "<x>" + QByteArray(3 << 20, ' ') + "</x>")));
+    // More pages than any lesson has, every one of them present.
+    QByteArray manyPages;
+    for (int i = 0; i <= TSWDocument::MaxPageCount; ++i)
+        manyPages += "<Page" + QByteArray::number(i) + "/>";
+    // A background whose header promises 5000 x 5000 pixels, far beyond a 1920 x 1080 page.
+    QByteArray hugeBmp(54, '\0');
+    hugeBmp[0] = 'B';
+    hugeBmp[1] = 'M';
+    const auto put32 = [&hugeBmp](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            hugeBmp[at + i] = char(v >> (8 * i));
+    };
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 5000);
+    put32(22, 5000);
+    hugeBmp[26] = 1;
+    hugeBmp[28] = 24;
+    const QByteArray hugePicture = page(0, "<BackgroundStyle>2</BackgroundStyle><BackgroundImage>" +
+                                               hugeBmp.toBase64() + "</BackgroundImage>");
     struct Case {
         const char *name;
         const char *fileName;
@@ -441,6 +466,11 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
          documentXml("<Header VersionMajor=\"1\" VersionMinor=\"1\"/>", "PageCount=\"1\"", page(0, ""))},
         {"inflates beyond the limit", "bomb.slate", bomb},
         {"plain beyond the limit", "big.xslate", zlibInflate(bomb)},
+        {"more pages than any lesson", "pages.xslate",
+         documentXml(Header10, "PageCount=\"" + QByteArray::number(TSWDocument::MaxPageCount + 1) + "\"",
+                     manyPages)},
+        {"picture far beyond the screen", "picture.xslate",
+         documentXml(Header10, "PageCount=\"1\"", hugePicture)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,6 +489,39 @@ TEST(DocumentReader, MalformedFilesKeepThePreviousDocument) {
         EXPECT_TRUE(d.events.isEmpty());
         expectKnownDocument(*d.doc);
     }
+}
+
+TEST(DocumentReader, ManyPagesWithoutImagesMakeNoFolders) {
+    RecordedDocument d;
+    QByteArray pages;
+    for (int i = 0; i < 2000; ++i)
+        pages += "<Page" + QByteArray::number(i) + "><BackgroundStyle>0</BackgroundStyle></Page" +
+                 QByteArray::number(i) + ">";
+    // The last page holds an image.
+    const QByteArray withImage =
+        page(2000, "<CustomImagesCount>1</CustomImagesCount><CustomImage_0>aGk=</CustomImage_0>");
+    ASSERT_TRUE(loadFromBytes(*d.doc, documentXml(Header10, "PageCount=\"2001\"", pages + withImage), false));
+    EXPECT_EQ(d->PageCount(), 2001);
+    // One folder: the page that holds an image.
+    EXPECT_EQ(QDir(d->TempFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(readFile(d->GetPage(2000)->PageImagesFolder() + "CustomImage_0.png"), "hi");
+}
+
+TEST(DocumentReader, BoundsFollowThePageSize) {
+    TSWDocument doc(QDir::tempPath() + "/");
+    doc.SetPageWidth(1920);
+    doc.SetPageHeight(1080);
+    EXPECT_EQ(doc.xmlSizeLimit(), 64 * qint64(1920 * 1080 * 4));
+    EXPECT_EQ(doc.picturePixelLimit(), qint64(4096) * 4096);
+    doc.SetPageWidth(3840);
+    doc.SetPageHeight(2160);
+    EXPECT_EQ(doc.xmlSizeLimit(), qint64(1) << 30) << "never more than 1 GB";
+    EXPECT_EQ(doc.picturePixelLimit(), 4 * qint64(3840 * 2160));
+    doc.SetPageWidth(320);
+    doc.SetPageHeight(200);
+    EXPECT_EQ(doc.xmlSizeLimit(), qint64(256) << 20) << "never less than 256 MB";
+    doc.setXmlSizeLimit(1000);
+    EXPECT_EQ(doc.xmlSizeLimit(), 1000);
 }
 
 TEST(DocumentReader, FileNameRules) {
@@ -541,6 +604,77 @@ TEST(DocumentSave, ByExtensionAndNeverDestroyingTheOldFile) {
     EXPECT_FALSE(d->Modified());
     EXPECT_TRUE(readFile(plain).contains("<BackgroundColor>$00000000</BackgroundColor>"));
     EXPECT_EQ(d->FileName(), plain);
+}
+
+TEST(DocumentSave, ThroughALinkAndNeverOverAPipeOrDevice) {
+    RecordedDocument d;
+    // A link to the lesson: the lesson is saved, the link stays a link.
+    const QString real = d.temp.filePath("real.slate");
+    writeFile(real, "old");
+    const QString link = d.temp.filePath("link.slate");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(d->SaveToFile(link)) << d->lastError().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(zlibInflate(readFile(real)), NewDocumentXml);
+    EXPECT_EQ(d->FileName(), link);
+    // A link whose lesson does not exist yet makes it.
+    const QString dangling = d.temp.filePath("dangling.xslate");
+    ASSERT_TRUE(QFile::link(d.temp.filePath("new.xslate"), dangling));
+    ASSERT_TRUE(d->SaveToFile(dangling));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(readFile(d.temp.filePath("new.xslate")), NewDocumentXml);
+
+    // A pipe or a folder of a document's name is refused with a reason, and stays.
+    const QString fifo = d.temp.filePath("pipe.slate");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = d.temp.filePath("folder.xslate");
+    QDir().mkdir(folder);
+    for (const QString &name : {fifo, folder}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(d->SaveToFile(name));
+        EXPECT_TRUE(d->lastError().contains(QStringLiteral("not a regular file")))
+            << d->lastError().toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    // Through a link to something that is no regular file (a pipe here, a device such as
+    // /dev/full on a real system): refused, and the link and the pipe stay.
+    const QString toPipe = d.temp.filePath("through.slate");
+    ASSERT_TRUE(QFile::link(fifo, toPipe));
+    EXPECT_FALSE(d->SaveToFile(toPipe));
+    EXPECT_TRUE(QFileInfo(toPipe).isSymLink());
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(DocumentSave, AFailedWriteGivesTheSystemsReason) {
+    RecordedDocument d;
+    // A background picture makes the document large; a file size limit stands for a disk
+    // that fills up while the document is written.
+    QImage picture(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    d->CurrentPage()->SetBackgroundStyle(TSWPage::StylePicture);
+    d->CurrentPage()->SetBackgroundImage(picture);
+    const QString target = d.temp.filePath("full.xslate");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = d->SaveToFile(target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(d->lastError().contains(QStringLiteral("Unknown error"))) << d->lastError().toStdString();
+    EXPECT_TRUE(d->lastError().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << d->lastError().toStdString();
+    EXPECT_TRUE(d->Modified());
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST(DocumentExport, OnePictureFilePerPage) {

@@ -237,35 +237,21 @@ TEST(PageFolder, CustomImageListingCountsFilesOnly) {
     EXPECT_TRUE(page->GetCustomImageFile(2).isEmpty());
 }
 
-TEST(PageFolder, FoldersOfDeadRunsAreRemovedAtTheNextStart) {
-    QTemporaryDir temp;
-    const QString root = temp.path() + '/';
-    QProcess finished;
-    finished.start("true", {});
-    ASSERT_TRUE(finished.waitForFinished());
-    const qint64 deadPid = finished.processId() ? finished.processId() : 999999;
-    QProcess running;
-    running.start("sleep", {"30"});
-    ASSERT_TRUE(running.waitForStarted());
-
-    const QString dead = root + "{11111111-2222-3333-4444-555555555555}/";
-    const QString alive = root + "{AAAAAAAA-2222-3333-4444-555555555555}/";
-    const QString foreign = root + "{BBBBBBBB-2222-3333-4444-555555555555}/";
-    const QString notGuid = root + "keep-me/";
-    QDir().mkpath(dead + ".slatewise-owner-" + QString::number(deadPid));
-    writeFile(dead + "image.png", "x");
-    QDir().mkpath(alive + ".slatewise-owner-" + QString::number(running.processId()));
-    QDir().mkpath(foreign + "something");
-    QDir().mkpath(notGuid + ".slatewise-owner-" + QString::number(deadPid));
-
-    TSWDocument doc(root);
-    EXPECT_FALSE(QDir(dead).exists());
-    EXPECT_TRUE(QDir(alive).exists());
-    EXPECT_TRUE(QDir(foreign).exists());
-    EXPECT_TRUE(QDir(notGuid).exists());
-    EXPECT_TRUE(QDir(doc.CurrentPage()->PageImagesFolder()).exists());
-    running.kill();
-    running.waitForFinished();
+TEST(PageFolder, MadeOnlyWhenThePageFirstNeedsIt) {
+    RecordedDocument d;
+    for (int i = 0; i < 20; ++i)
+        d->AddPage();
+    const QDir temp(d->TempFolder());
+    EXPECT_TRUE(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "pages without images make no folders";
+    TSWPage *page = d->GetPage(3);
+    EXPECT_EQ(page->CustomImageCount(), 0);
+    // Whoever puts an image into the page asks for its folder, which is then made.
+    writeFile(page->PageImagesFolder() + "picture.png", "p");
+    EXPECT_EQ(page->CustomImageCount(), 1);
+    EXPECT_EQ(temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    d->DeletePage(3);
+    EXPECT_TRUE(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST(PageObjects, StoreRestoreAndLoadFromStream) {

@@ -2,11 +2,13 @@
 #include "vectstream.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -419,4 +421,32 @@ TEST(VectObjectStream, PictureReadAgainIsTheSamePictureInItsOwnFormat) {
     // Changing a picture read this way leaves the other reader's alone.
     first.updateObject(first.handleAt(0), [](VectObject &obj) { obj.bitmap.setPixel(0, 0, qRgb(1, 2, 3)); });
     EXPECT_NE(second.object(second.handleAt(0)).bitmap.pixel(0, 0), qRgb(1, 2, 3));
+}
+
+TEST(VectObjectStream, FontAnglesAreReadWithinOneTurn) {
+    // Found by the fuzzer: a text box turned by INT_MIN tenths of a degree.
+    QFile file(QStringLiteral(SW_TEST_DATA_DIR "/../fuzz/corpus/vectstream/font-angle-int-min.iev"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<VectObject> read;
+    ASSERT_TRUE(VectObjectStream::read(file.readAll(), &read));
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read[0].kind, vkText);
+    EXPECT_EQ(read[0].fontAngle, INT_MIN % 3600);
+    VectorLayer layer;
+    for (const VectObject &o : read)
+        layer.addObject(o);
+    layer.findObjectAt(QPointF(10, 10)); // measures the turned text
+
+    const struct {
+        int stored;
+        int read;
+    } angles[] = {{0, 0}, {450, 450}, {-900, -900}, {3600, 0}, {7250, 50}, {-3599, -3599}, {INT_MAX, INT_MAX % 3600}};
+    for (const auto &a : angles) {
+        VectObject o;
+        o.kind = vkText;
+        o.fontAngle = a.stored;
+        std::vector<VectObject> back;
+        ASSERT_TRUE(VectObjectStream::read(VectObjectStream::write({&o}), &back));
+        EXPECT_EQ(back[0].fontAngle, a.read) << a.stored;
+    }
 }

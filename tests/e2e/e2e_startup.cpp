@@ -50,11 +50,13 @@ TEST_P(Startup, ToolbarSplashAndRegistration) {
     const QImage shot = x.screenshot();
     ASSERT_FALSE(shot.isNull());
     saveShot(GetParam() ? QStringLiteral("toolbar-openbox.png") : QStringLiteral("toolbar.png"));
-    // The green header, the white frame line and the light bar under it.
+    // The green header, the grey outer edge (visible over a white page), the white frame
+    // line inside it and the light bar under it.
     const QColor header = shot.pixelColor(496 + 60, 8);
     EXPECT_GT(header.green(), 150);
     EXPECT_LT(header.blue(), 120);
-    EXPECT_EQ(shot.pixelColor(496, 20), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(496, 20), QColor(0x8a, 0x8a, 0x8a));
+    EXPECT_EQ(shot.pixelColor(497, 20), QColor(Qt::white));
     EXPECT_GT(shot.pixelColor(496 + 150, 30).lightness(), 200);
     // Nothing of the toolbar right of it.
     EXPECT_EQ(shot.pixelColor(496 + 280, 10), QColor(Qt::black));

@@ -46,10 +46,9 @@ TSWDocument *document = nullptr;
 // One-time set-up outside the inputs, so that Qt's own lasting allocations are not taken
 // for leaks of the first input.
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // Kept for the whole run; page folders it leaves are removed by the next run.
-    const QString folder = QDir::tempPath() + QStringLiteral("/slatewise-fuzz/");
-    QDir().mkpath(folder);
-    document = new TSWDocument(folder);
+    // Kept for the whole run; its page folders lie in the program's private temporary
+    // root, where the next run sweeps what this one leaves.
+    document = new TSWDocument();
     document->setXmlSizeLimit(64 << 20);
     QByteArray warmUp = "<Root><Header/><Pages PageCount='1'><Page0/></Pages></Root>";
     check(*document, warmUp, false);
