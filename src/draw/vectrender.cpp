@@ -180,13 +180,15 @@ void paintLayered(QPainter &out, const Placement &pl, const VectObject &o, const
 }
 
 // Renders the object as it shows on the whole device (shadow and transparency
-// included) and keeps it; null when it cannot be kept.
+// included) and keeps the parts that hold anything; null when it cannot be kept.
 const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o,
                            const VectRenderContext &ctx) {
     LookCache &cache = lookCache();
     const QRect region = (pl.bodyDev | pl.shadowDev) & pl.device;
-    const qint64 kb = qint64(region.width() * pl.dpr) * qint64(region.height() * pl.dpr) * 4 / 1024 + 1;
-    if (kb > CacheEntryMaxKb || !cache.makeRoom(kb))
+    // Room for the whole picture is made first, before drawing into it: what is kept in the
+    // end is rarely more.
+    const qint64 regionKb = qint64(region.width() * pl.dpr) * qint64(region.height() * pl.dpr) * 4 / 1024 + 1;
+    if (regionKb > CacheEntryMaxKb || !cache.makeRoom(regionKb))
         return nullptr;
     CachedLook look;
     // The picture itself is not kept alive by the cache: its key tells changes apart.
@@ -200,15 +202,14 @@ const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o
     look.antiAlias = ctx.antiAlias;
     look.pixelsPerMm = ctx.pixelsPerMm;
     look.pos = region.topLeft();
-    look.kb = kb;
     look.key = key;
     if (!region.isEmpty()) {
-        look.image = QImage(region.size() * pl.dpr, QImage::Format_ARGB32_Premultiplied);
-        if (look.image.isNull())
+        QImage image(region.size() * pl.dpr, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
             return nullptr;
-        look.image.setDevicePixelRatio(pl.dpr);
-        look.image.fill(Qt::transparent);
-        QPainter cp(&look.image);
+        image.setDevicePixelRatio(pl.dpr);
+        image.fill(Qt::transparent);
+        QPainter cp(&image);
         if (pl.shadowDev.isNull() && o.transparency >= 255) {
             cp.setRenderHints(pl.hints);
             cp.setTransform(pl.transform * QTransform::fromTranslate(-region.x(), -region.y()));
@@ -218,8 +219,14 @@ const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o
             paintLayered(cp, pl, o, ctx, neededBody(pl, pl.device), false);
         }
         cp.end();
-        look.bands = opaqueBands(look.image);
+        // Most of an object's box is empty (slanted lines, ruler readouts, margins): only
+        // what holds anything is kept, so that more of a page's objects, and of the pages
+        // the user goes back to, fit the budget.
+        look.pieces = lookPieces(image);
     }
+    look.kb = piecesKb(look.pieces);
+    if (!cache.makeRoom(look.kb))
+        return nullptr;
     return cache.insert(std::move(look));
 }
 
