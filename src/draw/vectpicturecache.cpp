@@ -107,32 +107,36 @@ QVector<QRect> opaqueBands(const QImage &img) {
     return bands;
 }
 
-QVector<LookPiece> lookPieces(const QImage &img) {
-    QVector<LookPiece> pieces;
+bool lookPieces(const QImage &img, QVector<LookPiece> *pieces) {
+    pieces->clear();
     const QVector<QRect> bands = opaqueBands(img);
-    pieces.reserve(bands.size());
+    pieces->reserve(bands.size());
     const bool cut = img.devicePixelRatio() == 1.0;
     for (const QRect &b : bands) {
         if (cut) {
             QImage piece = img.copy(b);
-            if (piece.isNull())
-                return {};
-            pieces.append({piece, piece.rect(), b});
+            if (piece.isNull()) {
+                pieces->clear();
+                return false;
+            }
+            pieces->append({piece, piece.rect(), b});
         } else {
-            pieces.append({img, b, b});
+            pieces->append({img, b, b});
         }
     }
-    return pieces;
+    return true;
 }
 
 qint64 piecesKb(const QVector<LookPiece> &pieces) {
+    // What a piece takes besides its pixels: its image's header and allocation.
+    constexpr qint64 PieceOverhead = 256;
     qint64 bytes = 0;
     const QImage *counted = nullptr;
     for (const LookPiece &piece : pieces) {
         // Pieces that share one picture take its memory once.
         if (counted && piece.image.cacheKey() == counted->cacheKey())
             continue;
-        bytes += piece.image.sizeInBytes() + qint64(sizeof(LookPiece));
+        bytes += piece.image.sizeInBytes() + PieceOverhead;
         counted = &piece.image;
     }
     return bytes / 1024 + 1;

@@ -116,8 +116,9 @@ const CachedLook *findLook(quint64 key, const Placement &pl, const VectObject &o
 QVector<QRect> opaqueBands(const QImage &img);
 // The parts of `img` that hold anything, cut out of it at device pixel ratio 1 (what is
 // kept then takes only their memory), or shared with it otherwise (smoothing at the edge of
-// a band reads its neighbours, which a cut-out piece would not have).
-QVector<LookPiece> lookPieces(const QImage &img);
+// a band reads its neighbours, which a cut-out piece would not have). False, with no
+// pieces, when the memory for them cannot be had.
+bool lookPieces(const QImage &img, QVector<LookPiece> *pieces);
 // Memory taken by the pieces, rounded up.
 qint64 piecesKb(const QVector<LookPiece> &pieces);
 // Copies a kept picture onto the device.

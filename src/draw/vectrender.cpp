@@ -222,7 +222,8 @@ const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o
         // Most of an object's box is empty (slanted lines, ruler readouts, margins): only
         // what holds anything is kept, so that more of a page's objects, and of the pages
         // the user goes back to, fit the budget.
-        look.pieces = lookPieces(image);
+        if (!lookPieces(image, &look.pieces))
+            return nullptr;
     }
     look.kb = piecesKb(look.pieces);
     if (!cache.makeRoom(look.kb))
