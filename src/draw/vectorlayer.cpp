@@ -741,10 +741,15 @@ void VectorLayer::paint(QPainter &p, const QRect &clip) const {
             p.drawImage(r.topLeft(), l.image, r.translated(-l.pos));
     }
     const VectRenderContext c = d->ctx();
+    std::vector<const VectObject *> shown;
     for (const CacheEntry &e : d->entries()) {
         if (e.visible && e.bounds.intersects(clip))
-            drawVectObject(p, e.item->obj, c);
+            shown.push_back(&e.item->obj);
     }
+    // A page shown for the first time has its objects' pictures made on several threads.
+    prepareVectObjects(p, shown, c);
+    for (const VectObject *o : shown)
+        drawVectObject(p, *o, c);
     p.restore();
 }
 
