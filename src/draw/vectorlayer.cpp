@@ -745,7 +745,9 @@ void VectorLayer::paint(QPainter &p, const QRect &clip) const {
     }
     const VectRenderContext c = d->ctx();
     std::vector<const VectObject *> shown;
+    size_t visible = 0;
     for (const CacheEntry &e : d->entries()) {
+        visible += e.visible;
         if (e.visible && e.bounds.intersects(clip))
             shown.push_back(&e.item->obj);
     }
@@ -755,7 +757,9 @@ void VectorLayer::paint(QPainter &p, const QRect &clip) const {
         prepareVectObjects(p, shown, c);
     for (const VectObject *o : shown)
         drawVectObject(p, *o, c);
-    d->drawnSinceChange = true;
+    // Only a painting of all of them tells that all are kept.
+    if (shown.size() == visible)
+        d->drawnSinceChange = true;
     p.restore();
 }
 
