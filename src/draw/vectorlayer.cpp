@@ -130,6 +130,8 @@ struct VectorLayer::Private {
 
     mutable std::vector<CacheEntry> cache;
     mutable bool cacheValid = false;
+    // The objects have been drawn since they last changed (so their pictures are kept).
+    mutable bool drawnSinceChange = false;
     mutable std::vector<Candidate> candidates; // kept to spare an allocation per hit test
 
     explicit Private(VectorLayer *owner) : q(owner) {}
@@ -160,6 +162,7 @@ struct VectorLayer::Private {
                 cache.push_back({boundsOf(*it), it, h, (it->obj.style & vsVisible) != 0});
             }
             cacheValid = true;
+            drawnSinceChange = false;
         }
         return cache;
     }
@@ -741,10 +744,22 @@ void VectorLayer::paint(QPainter &p, const QRect &clip) const {
             p.drawImage(r.topLeft(), l.image, r.translated(-l.pos));
     }
     const VectRenderContext c = d->ctx();
+    std::vector<const VectObject *> shown;
+    size_t visible = 0;
     for (const CacheEntry &e : d->entries()) {
+        visible += e.visible;
         if (e.visible && e.bounds.intersects(clip))
-            drawVectObject(p, e.item->obj, c);
+            shown.push_back(&e.item->obj);
     }
+    // Objects new to the screen (a page just shown) have their pictures made on several
+    // threads; a repaint of unchanged ones finds them kept.
+    if (!d->drawnSinceChange)
+        prepareVectObjects(p, shown, c);
+    for (const VectObject *o : shown)
+        drawVectObject(p, *o, c);
+    // Only a painting of all of them tells that all are kept.
+    if (shown.size() == visible)
+        d->drawnSinceChange = true;
     p.restore();
 }
 

@@ -107,6 +107,41 @@ QVector<QRect> opaqueBands(const QImage &img) {
     return bands;
 }
 
+bool lookPieces(const QImage &img, QVector<LookPiece> *pieces) {
+    pieces->clear();
+    const QVector<QRect> bands = opaqueBands(img);
+    pieces->reserve(bands.size());
+    const bool cut = img.devicePixelRatio() == 1.0;
+    for (const QRect &b : bands) {
+        if (cut) {
+            QImage piece = img.copy(b);
+            if (piece.isNull()) {
+                pieces->clear();
+                return false;
+            }
+            pieces->append({piece, piece.rect(), b});
+        } else {
+            pieces->append({img, b, b});
+        }
+    }
+    return true;
+}
+
+qint64 piecesKb(const QVector<LookPiece> &pieces) {
+    // What a piece takes besides its pixels: its image's header and allocation.
+    constexpr qint64 PieceOverhead = 256;
+    qint64 bytes = 0;
+    const QImage *counted = nullptr;
+    for (const LookPiece &piece : pieces) {
+        // Pieces that share one picture take its memory once.
+        if (counted && piece.image.cacheKey() == counted->cacheKey())
+            continue;
+        bytes += piece.image.sizeInBytes() + PieceOverhead;
+        counted = &piece.image;
+    }
+    return bytes / 1024 + 1;
+}
+
 void drawLook(QPainter &p, const CachedLook &look) {
     p.resetTransform();
     const qreal dpr = look.dpr;
@@ -114,10 +149,11 @@ void drawLook(QPainter &p, const CachedLook &look) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
-    for (const QRect &b : look.bands) {
+    for (const LookPiece &piece : look.pieces) {
+        const QRect &b = piece.band;
         const QRectF target(look.pos.x() + b.x() / dpr, look.pos.y() + b.y() / dpr, b.width() / dpr,
                             b.height() / dpr);
-        p.drawImage(target, look.image, QRectF(b));
+        p.drawImage(target, piece.image, QRectF(piece.source));
     }
 }
 

@@ -35,6 +35,14 @@ struct Placement {
 constexpr qint64 CacheBudgetKb = 128 * 1024;
 constexpr qint64 CacheEntryMaxKb = 16 * 1024;
 
+// A part of a kept picture that holds anything: `source` (image pixels) of `image` goes to
+// `band` (device pixels times the ratio, from the picture's top-left corner).
+struct LookPiece {
+    QImage image;
+    QRect source;
+    QRect band;
+};
+
 struct CachedLook {
     VectObject obj; // without its picture, which is known by `bitmapKey`
     qint64 bitmapKey = 0;
@@ -43,9 +51,8 @@ struct CachedLook {
     qreal dpr = 1.0;
     bool antiAlias = true;
     double pixelsPerMm = 0;
-    QImage image;
     QPoint pos;
-    QVector<QRect> bands; // the parts of `image` that hold anything, in image pixels
+    QVector<LookPiece> pieces;
     qint64 kb = 0;
     quint64 key = 0;
     quint64 lastUse = 0;
@@ -107,6 +114,13 @@ const CachedLook *findLook(quint64 key, const Placement &pl, const VectObject &o
                            const VectRenderContext &ctx);
 // The parts of a picture that hold anything, as bands of rows.
 QVector<QRect> opaqueBands(const QImage &img);
+// The parts of `img` that hold anything, cut out of it at device pixel ratio 1 (what is
+// kept then takes only their memory), or shared with it otherwise (smoothing at the edge of
+// a band reads its neighbours, which a cut-out piece would not have). False, with no
+// pieces, when the memory for them cannot be had.
+bool lookPieces(const QImage &img, QVector<LookPiece> *pieces);
+// Memory taken by the pieces, rounded up.
+qint64 piecesKb(const QVector<LookPiece> &pieces);
 // Copies a kept picture onto the device.
 void drawLook(QPainter &p, const CachedLook &look);
 

@@ -7,8 +7,12 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 // Drawing an object: the kind draws its body (one source file per kind, vectkind*.cpp);
@@ -179,36 +183,38 @@ void paintLayered(QPainter &out, const Placement &pl, const VectObject &o, const
     out.setOpacity(base);
 }
 
-// Renders the object as it shows on the whole device (shadow and transparency
-// included) and keeps it; null when it cannot be kept.
-const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o,
-                           const VectRenderContext &ctx) {
-    LookCache &cache = lookCache();
+// The region of the device that the object's kept picture covers, and its size in kB.
+QRect lookRegion(const Placement &pl, qint64 *kb) {
     const QRect region = (pl.bodyDev | pl.shadowDev) & pl.device;
-    const qint64 kb = qint64(region.width() * pl.dpr) * qint64(region.height() * pl.dpr) * 4 / 1024 + 1;
-    if (kb > CacheEntryMaxKb || !cache.makeRoom(kb))
-        return nullptr;
-    CachedLook look;
+    *kb = qint64(region.width() * pl.dpr) * qint64(region.height() * pl.dpr) * 4 / 1024 + 1;
+    return region;
+}
+
+// Renders the object as it shows on the whole device (shadow and transparency included)
+// and keeps the parts that hold anything in `look`. Touches no cache: safe on any thread.
+bool renderLook(quint64 key, const Placement &pl, const VectObject &o, const VectRenderContext &ctx,
+                CachedLook *look) {
+    qint64 regionKb = 0;
+    const QRect region = lookRegion(pl, &regionKb);
     // The picture itself is not kept alive by the cache: its key tells changes apart.
-    look.obj = o;
-    look.obj.bitmap = QImage();
-    look.obj.bitmapEncoded.clear();
-    look.bitmapKey = o.bitmap.cacheKey();
-    look.transform = pl.transform;
-    look.device = pl.device;
-    look.dpr = pl.dpr;
-    look.antiAlias = ctx.antiAlias;
-    look.pixelsPerMm = ctx.pixelsPerMm;
-    look.pos = region.topLeft();
-    look.kb = kb;
-    look.key = key;
+    look->obj = o;
+    look->obj.bitmap = QImage();
+    look->obj.bitmapEncoded.clear();
+    look->bitmapKey = o.bitmap.cacheKey();
+    look->transform = pl.transform;
+    look->device = pl.device;
+    look->dpr = pl.dpr;
+    look->antiAlias = ctx.antiAlias;
+    look->pixelsPerMm = ctx.pixelsPerMm;
+    look->pos = region.topLeft();
+    look->key = key;
     if (!region.isEmpty()) {
-        look.image = QImage(region.size() * pl.dpr, QImage::Format_ARGB32_Premultiplied);
-        if (look.image.isNull())
-            return nullptr;
-        look.image.setDevicePixelRatio(pl.dpr);
-        look.image.fill(Qt::transparent);
-        QPainter cp(&look.image);
+        QImage image(region.size() * pl.dpr, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return false;
+        image.setDevicePixelRatio(pl.dpr);
+        image.fill(Qt::transparent);
+        QPainter cp(&image);
         if (pl.shadowDev.isNull() && o.transparency >= 255) {
             cp.setRenderHints(pl.hints);
             cp.setTransform(pl.transform * QTransform::fromTranslate(-region.x(), -region.y()));
@@ -218,9 +224,56 @@ const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o
             paintLayered(cp, pl, o, ctx, neededBody(pl, pl.device), false);
         }
         cp.end();
-        look.bands = opaqueBands(look.image);
+        // Most of an object's box is empty (slanted lines, ruler readouts, margins): only
+        // what holds anything is kept, so that more of a page's objects, and of the pages
+        // the user goes back to, fit the budget.
+        if (!lookPieces(image, &look->pieces))
+            return false;
     }
+    look->kb = piecesKb(look->pieces);
+    return true;
+}
+
+// Renders the object's picture and keeps it; null when it cannot be kept.
+const CachedLook *makeLook(quint64 key, const Placement &pl, const VectObject &o,
+                           const VectRenderContext &ctx) {
+    LookCache &cache = lookCache();
+    // Room for the whole picture is made first, before drawing into it: what is kept in the
+    // end is rarely more.
+    qint64 regionKb = 0;
+    lookRegion(pl, &regionKb);
+    if (regionKb > CacheEntryMaxKb || !cache.makeRoom(regionKb))
+        return nullptr;
+    CachedLook look;
+    if (!renderLook(key, pl, o, ctx, &look) || !cache.makeRoom(look.kb))
+        return nullptr;
     return cache.insert(std::move(look));
+}
+
+// The painter's settings while an object is drawn.
+void setObjectHints(QPainter &p, const VectRenderContext &ctx) {
+    p.setRenderHint(QPainter::Antialiasing, ctx.antiAlias);
+    // Text stays smooth: jagged letters are unreadable on a projector.
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+// Whether a kept picture may stand in for the drawing: only where it is laid over the page.
+bool mayReuse(const QPainter &p, const Placement &pl, const VectObject &o, const VectRenderContext &ctx) {
+    const bool highlight = o.kind == vkBox && o.boxHighlight;
+    return !highlight && ctx.reusePictures && !pl.device.isNull() &&
+           p.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// Threads that make the pictures of a page's objects beside the user-interface thread. They
+// live on, so that what they keep per thread (fonts, glyphs) stays warm.
+QThreadPool &lookMakers() {
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -229,14 +282,10 @@ void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &c
     if (!(o.style & vsVisible) || o.transparency <= 0)
         return;
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, ctx.antiAlias);
-    // Text stays smooth: jagged letters are unreadable on a projector.
-    p.setRenderHint(QPainter::TextAntialiasing, true);
+    setObjectHints(p, ctx);
     Placement pl = placeOnDevice(p);
     const bool highlight = o.kind == vkBox && o.boxHighlight;
-    // A kept picture stands in for the drawing only where it is laid over the page.
-    const bool reuse = !highlight && ctx.reusePictures && !pl.device.isNull() &&
-                       p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const bool reuse = mayReuse(p, pl, o, ctx);
     quint64 key = 0;
     if (reuse) {
         key = lookKey(o, pl, ctx);
@@ -294,6 +343,81 @@ void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &c
         }
     }
     p.restore();
+}
+
+void prepareVectObjects(QPainter &p, const std::vector<const VectObject *> &objects,
+                        const VectRenderContext &ctx) {
+    if (!ctx.reusePictures || objects.size() < 2)
+        return;
+    p.save();
+    setObjectHints(p, ctx);
+    const Placement base = placeOnDevice(p);
+    struct Job {
+        const VectObject *o;
+        quint64 key;
+        CachedLook look;
+        bool made = false;
+    };
+    std::vector<Job> jobs;
+    LookCache &cache = lookCache();
+    for (const VectObject *o : objects) {
+        if (!(o->style & vsVisible) || o->transparency <= 0 || !mayReuse(p, base, *o, ctx))
+            continue;
+        const quint64 key = lookKey(*o, base, ctx);
+        if (!findLook(key, base, *o, ctx))
+            jobs.push_back({o, key, CachedLook(), false});
+    }
+    p.restore();
+    // Few new objects are drawn as they come; a page of them is shared out.
+    constexpr size_t MinJobs = 8;
+    if (jobs.size() < MinJobs)
+        return;
+    // In batches, so that the pictures waiting to be kept stay few and small; what a batch
+    // leaves over is made as it is drawn.
+    constexpr size_t Batch = 32;
+    constexpr qint64 BatchKb = 16 * 1024;
+    QThreadPool &pool = lookMakers();
+    for (size_t first = 0; first < jobs.size(); first += Batch) {
+        const size_t last = std::min(jobs.size(), first + Batch);
+        std::atomic<size_t> next{first};
+        std::atomic<qint64> madeKb{0};
+        auto work = [&] {
+            for (size_t i = next++; i < last && madeKb.load() < BatchKb; i = next++) {
+                Job &j = jobs[i];
+                Placement pl = base;
+                const QRect body = toPixelRect(bodyBounds(*j.o, ctx));
+                placeObject(pl, *j.o, body);
+                qint64 regionKb = 0;
+                lookRegion(pl, &regionKb);
+                if (body.isEmpty() ||
+                    !(pl.visible.intersects(pl.bodyDev) || pl.visible.intersects(pl.shadowDev)) ||
+                    regionKb > CacheEntryMaxKb)
+                    continue;
+                j.made = renderLook(j.key, pl, *j.o, ctx, &j.look);
+                if (j.made)
+                    madeKb += j.look.kb;
+            }
+        };
+        const int helpers = std::min<int>(pool.maxThreadCount(), int(last - first) - 1);
+        QSemaphore done;
+        for (int h = 0; h < helpers; ++h)
+            pool.start([&] {
+                work();
+                done.release();
+            });
+        work();
+        done.acquire(helpers);
+        for (size_t i = first; i < last; ++i) {
+            Job &j = jobs[i];
+            if (!j.made)
+                continue;
+            // A page larger than the budget keeps what fits; the rest is drawn as it comes.
+            if (!cache.makeRoom(j.look.kb))
+                return;
+            cache.insert(std::move(j.look));
+            j.look = CachedLook();
+        }
+    }
 }
 
 QRect vectObjectPaintBounds(const VectObject &o, const VectRenderContext &ctx) {

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 class QPainter;
 
 struct VectRenderContext {
@@ -19,6 +21,13 @@ struct VectRenderContext {
 // object's pen, fill, transparency, end caps, soft shadow, BoxHighlight and text.
 // Invisible objects (Style without vsVisible) draw nothing.
 void drawVectObject(QPainter &p, const VectObject &o, const VectRenderContext &ctx);
+
+// Makes ahead the kept pictures (reusePictures) of those of `objects` that have none yet,
+// several at a time on worker threads beside the calling one, so that drawing them next with
+// the same painter (transform, clip, device) only copies them. Pictures beyond the budget are
+// left to the drawing. The objects must not change meanwhile.
+void prepareVectObjects(QPainter &p, const std::vector<const VectObject *> &objects,
+                        const VectRenderContext &ctx);
 
 // Every pixel that drawVectObject can touch for `o`: pen width, end caps, labels,
 // text and shadow included. Used for dirty-rectangle repaints.

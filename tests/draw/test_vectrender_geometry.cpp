@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -307,6 +308,42 @@ TEST(VectRenderReuse, KeptPicturesLookLikeDirectDrawing) {
     const QImage again = drawAll(objects, reuse, {900, 700});
     EXPECT_LE(differingPixels(direct, first, 3), 0);
     EXPECT_EQ(differingPixels(first, again, 0), 0);
+}
+
+// A page shown for the first time has its pictures made on several threads at once: they
+// must give the very pixels of the pictures made one by one as the objects are drawn,
+// clipped or not, with and without smoothing.
+TEST(VectRenderReuse, PicturesMadeAheadMatchThoseMadeOneByOne) {
+    for (const bool antiAlias : {true, false}) {
+        for (const QRect &clip : {QRect(), QRect(120, 90, 500, 380)}) {
+            QVector<VectObject> objects;
+            for (int i = 0; i < 4; ++i)
+                objects += everyKind(40 + i * 150, 60 + i * 90);
+            objects[3].transparency = 90;
+            objects[5].style = 0; // invisible: nothing to make
+            ASSERT_GT(objects.size(), 16);
+            VectRenderContext reuse;
+            reuse.antiAlias = antiAlias;
+            // Each thread keeps pictures of its own: fresh threads have none of these yet.
+            QImage oneByOne, ahead;
+            std::thread([&] { oneByOne = drawAll(objects, reuse, {900, 700}, QTransform(), clip); }).join();
+            std::thread([&] {
+                ahead = canvas({900, 700}, QColor(240, 235, 220));
+                QPainter p(&ahead);
+                if (!clip.isNull())
+                    p.setClipRect(clip);
+                std::vector<const VectObject *> all;
+                for (const VectObject &o : objects)
+                    all.push_back(&o);
+                prepareVectObjects(p, all, reuse);
+                for (const VectObject &o : objects)
+                    drawVectObject(p, o, reuse);
+            }).join();
+            EXPECT_EQ(differingPixels(oneByOne, ahead, 0), 0)
+                << "antiAlias " << antiAlias << " clip " << !clip.isNull();
+            EXPECT_GT(differingPixels(ahead, canvas({900, 700}, QColor(240, 235, 220)), 0), 10000);
+        }
+    }
 }
 
 TEST(VectRenderReuse, EveryChangeShowsAtOnce) {
