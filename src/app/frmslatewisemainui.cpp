@@ -7,6 +7,7 @@
 #include "kxpanel.h"
 #include "swtoolbar.h"
 #include "toolbarbuttons.h"
+#include "toolbarmetrics.h"
 #include "windowdrag.h"
 
 #include <QAction>
@@ -372,8 +373,9 @@ void TfrmSlatewiseMain::LayoutWindow() {
         x += dockWidth;
     };
     placeDock(bdcPenEraser, 23, {barPenEraser});
-    placeDock(bdcObjectTools, 74, {barObjectTools, barObjectToolsAlignAndResize});
-    placeDock(bdcObjects, 51, {barObjects});
+    placeDock(bdcObjectTools, ToolbarMetrics::DesignerDockWidth,
+              {barObjectTools, barObjectToolsAlignAndResize});
+    placeDock(bdcObjects, ToolbarMetrics::ShapesDockWidth, {barObjects});
 
     // Dividers close to the left edge (no dock shown) move out to 100.
     int dividerX = x;
