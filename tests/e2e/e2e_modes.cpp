@@ -73,14 +73,8 @@ TEST_P(Modes, PresentationInkBecomesMovablePictures) {
     const QList<QList<QPoint>> strokes = {{{800, 300}, {820, 360}, {840, 320}, {860, 360}, {880, 300}},
                                           {{900, 330}, {900, 360}},
                                           {{920, 360}, {920, 330}, {940, 330}, {950, 360}}};
-    for (const auto &stroke : strokes) {
-        x.moveMouse(stroke.first());
-        x.press();
-        for (const QPoint &p : stroke) {
-            x.moveMouse(p);
-            QThread::msleep(20);
-        }
-        x.release();
+    for (const auto &points : strokes) {
+        stroke(points);
         QThread::msleep(100);
     }
     QThread::msleep(300);

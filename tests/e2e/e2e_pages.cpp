@@ -51,6 +51,19 @@ class Pages : public ::testing::TestWithParam<bool>, protected e2e::Session {
         picture.fill(color);
         return picture.save(file) ? file : QString();
     }
+    // Ends the program and starts it afresh with `lesson`; true once its pages panel shows.
+    bool startAgainWith(const QString &lesson) {
+        app.process().kill();
+        app.waitForExit(5000);
+        if (!again.start({lesson}, x.display()) ||
+            !again.waitForLine(QStringLiteral("toolbar shown"), 15000) ||
+            !e2e::waitFor([&] { return pagesShown(); }, 10000))
+            return false;
+        QThread::msleep(1500);
+        return true;
+    }
+
+    e2e::AppRun again;
 };
 
 } // namespace
@@ -175,13 +188,7 @@ TEST_P(Pages, BackgroundsPagesAndTheirObjectsSurviveSwitchingSavingAndOpening) {
     ASSERT_FALSE(lesson.isEmpty()) << "not saved; " << app.log().toStdString();
 
     // Open it again in a fresh start: both pages are there.
-    app.process().kill();
-    app.waitForExit(5000);
-    e2e::AppRun again;
-    ASSERT_TRUE(again.start({lesson}, x.display()));
-    ASSERT_TRUE(again.waitForLine(QStringLiteral("toolbar shown"), 15000));
-    ASSERT_TRUE(e2e::waitFor([&] { return pagesShown(); }, 10000)) << again.log().toStdString();
-    QThread::msleep(1500);
+    ASSERT_TRUE(startAgainWith(lesson)) << again.log().toStdString();
     shot = x.screenshot();
     saveShot(shot, QStringLiteral("pages-reopened"));
     EXPECT_TRUE(sameColor(shot.pixelColor(first), QColor(0, 0, 255), 30)) << "first thumbnail";
@@ -234,13 +241,7 @@ TEST_P(Pages, PageImagesStripTakesGalleryPicturesKeepsThemAndGivesThemToTheTrash
     QFile::remove(file);
 
     // The lesson saved before keeps the page's image: opened again, the strip shows it.
-    app.process().kill();
-    app.waitForExit(5000);
-    e2e::AppRun again;
-    ASSERT_TRUE(again.start({lesson}, x.display()));
-    ASSERT_TRUE(again.waitForLine(QStringLiteral("toolbar shown"), 15000));
-    ASSERT_TRUE(e2e::waitFor([&] { return pagesShown(); }, 10000)) << again.log().toStdString();
-    QThread::msleep(1500);
+    ASSERT_TRUE(startAgainWith(lesson)) << again.log().toStdString();
     shot = x.screenshot();
     saveShot(shot, QStringLiteral("pages-strip-reopened"));
     EXPECT_TRUE(sameColor(shot.pixelColor(first), QColor(0, 170, 0), 12))

@@ -69,15 +69,6 @@ class Undo : public ::testing::TestWithParam<bool>, protected e2e::Session {
         drag(from, to, {}, {6, 50, 0, 400});
         ASSERT_TRUE(toolbarAtTop());
     }
-    void stroke(const QList<QPoint> &points) {
-        x.moveMouse(points.first());
-        x.press();
-        for (const QPoint &p : points) {
-            x.moveMouse(p);
-            QThread::msleep(20);
-        }
-        x.release();
-    }
 };
 
 } // namespace

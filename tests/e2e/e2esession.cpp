@@ -81,6 +81,16 @@ void Session::drag(const QPoint &from, const QPoint &to, const std::function<voi
     QThread::msleep(pace.afterReleaseMs);
 }
 
+void Session::stroke(const QList<QPoint> &points) const {
+    x.moveMouse(points.first());
+    x.press();
+    for (const QPoint &p : points) {
+        x.moveMouse(p);
+        QThread::msleep(20);
+    }
+    x.release();
+}
+
 void Session::typeInto(const QString &window, const QString &text) const {
     x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     QThread::msleep(150);

@@ -3,6 +3,7 @@
 #include "e2esupport.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -41,6 +42,8 @@ class Session {
     // A held drag; `during` runs while the button is still down at the end point.
     void drag(const QPoint &from, const QPoint &to, const std::function<void()> &during = {},
               const DragPace &pace = {}) const;
+    // A pen stroke through `points`, the button held down all the way.
+    void stroke(const QList<QPoint> &points) const;
     // Keys go to `window` whatever the window manager does with the focus.
     void typeInto(const QString &window, const QString &text) const;
     // A file dialog titled `title` gets `path` typed into its name field; true once it closed.
