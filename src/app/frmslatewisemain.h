@@ -341,8 +341,6 @@ class TfrmSlatewiseMain : public QWidget {
     void CreateOverlay();
     void ShowOverlay();
     QString RunOpenPictureDialog();
-    QAction *MakeButton(QAction *&field, const char *name, const QString &caption, const QString &hint,
-                        int group, void (TfrmSlatewiseMain::*handler)());
 
     QStringList commandLine;
     TToolbarParking parking;

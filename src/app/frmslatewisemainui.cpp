@@ -6,6 +6,8 @@
 #include "kxdrawpanel.h"
 #include "kxpanel.h"
 #include "swtoolbar.h"
+#include "toolbarbuttons.h"
+#include "toolbarmetrics.h"
 #include "windowdrag.h"
 #include "windowedge.h"
 
@@ -18,11 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Groups in which no button needs to be down.
-bool groupMayBeAllUp(int group) {
-    return group == 25 || group == 68 || group == 30 || group == 31;
-}
 
 const SwColor kWhite = 0xFFFFFF;
 
@@ -63,124 +60,64 @@ QToolButton *headerButton(QWidget *parent, const char *name, const QString &acce
 
 } // namespace
 
-QAction *TfrmSlatewiseMain::MakeButton(QAction *&field, const char *name, const QString &caption,
-                                       const QString &hint, int group, void (TfrmSlatewiseMain::*handler)()) {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    action->setToolTip(hint);
-    action->setIconText(caption);
-    action->setIcon(Artwork::Icon(QLatin1String(name)));
-    action->setProperty("radioGroup", group);
-    if (group != 0) {
-        action->setCheckable(true);
-        QActionGroup *radio = nullptr;
-        for (QActionGroup *g : std::as_const(radioGroups)) {
-            if (g->property("radioGroup").toInt() == group)
-                radio = g;
-        }
-        if (!radio) {
-            radio = new QActionGroup(this);
-            radio->setObjectName(QStringLiteral("grpRadio%1").arg(group));
-            radio->setProperty("radioGroup", group);
-            radio->setExclusionPolicy(groupMayBeAllUp(group)
-                                          ? QActionGroup::ExclusionPolicy::ExclusiveOptional
-                                          : QActionGroup::ExclusionPolicy::Exclusive);
-            radioGroups.append(radio);
-        }
-        radio->addAction(action);
-    }
-    if (handler)
-        connect(action, &QAction::triggered, this, handler);
-    field = action;
-    return action;
-}
-
 void TfrmSlatewiseMain::BuildButtons() {
     using M = TfrmSlatewiseMain;
-    MakeButton(btnMouse, "btnMouse", tr("Mouse"), tr("Mouse mode"), 1, &M::btnMouseClick);
-    MakeButton(btnPenEraser, "btnPenEraser", tr("Presentation"), tr("Presentation mode"), 1,
-               &M::btnPenEraserClick);
-    MakeButton(btnObjects, "btnObjects", tr("Shapes"), tr("New shapes mode"), 1, &M::btnObjectsClick);
-    MakeButton(btnSelect, "btnSelect", tr("Designer"), tr("Design mode"), 1, &M::btnSelectClick);
-    MakeButton(btnRemoveAllObjects, "btnRemoveAllObjects", tr("New"), tr("New document"), 0,
-               &M::btnRemoveAllObjectsClick);
-    MakeButton(btnLoad, "btnLoad", tr("Open"), tr("Open document"), 0, &M::btnLoadClick);
-    MakeButton(btnSave, "btnSave", tr("Save"), tr("Save document"), 0, &M::btnSaveClick);
-    MakeButton(btnInteractivePage, "btnInteractivePage", tr("Chalkon tools"), tr("Show Chalkon tools"), 25,
-               &M::btnInteractivePageClick);
-    MakeButton(btnKeyboard, "btnKeyboard", tr("Keyboard"), tr("Onscreen keyboard"), 0, &M::btnKeyboardClick);
-    MakeButton(btnCapture, "btnCapture", tr("Capture"), tr("Capture"), 0, &M::btnCaptureClick);
-    MakeButton(btnUndo, "btnUndo", tr("Undo"), tr("Undo"), 0, &M::btnUndoClick);
-
-    MakeButton(btnRectangle, "btnRectangle", tr("Box"), tr("Draw box"), 10, &M::btnRectangleClick);
-    MakeButton(btnEllipse, "btnEllipse", tr("Ellipses"), tr("Draw ellipses"), 10, &M::btnEllipseClick);
-    MakeButton(btnPolygon, "btnPolygon", tr("Polygon"), tr("Draw polygon"), 10, &M::btnPolygonClick);
-    MakeButton(btnText, "btnText", tr("Text box"), tr("Insert text box"), 10, &M::btnTextClick);
-    MakeButton(btnMemo, "btnMemo", tr("Memo"), tr("Insert memo"), 10, &M::btnMemoClick);
-    MakeButton(btnQuickMove, "btnQuickMove", tr("Move"), tr("Move shapes"), 10, &M::btnQuickMoveClick);
-    MakeButton(btnLine, "btnLine", tr("Line"), tr("Draw line"), 10, &M::btnLineClick);
-    MakeButton(btnPolyline, "btnPolyline", tr("Polyline"), tr("Draw polyline"), 10, &M::btnPolylineClick);
-    MakeButton(btnAngle, "btnAngle", tr("Angle"), tr("Draw angle"), 10, &M::btnAngleClick);
-    MakeButton(btnLineLabel, "btnLineLabel", tr("Line with label"), tr("Draw line with label"), 10,
-               &M::btnLineLabelClick);
-    MakeButton(btnRuler, "btnRuler", tr("Ruller"), tr("Draw ruller"), 10, &M::btnRulerClick);
-    MakeButton(btnInsertBitmap, "btnInsertBitmap", tr("Image"), tr("Insert image"), 10,
-               &M::btnInsertBitmapClick);
+    TToolbarButtons buttons(this);
+    btnMouse = buttons.Make("btnMouse", this, &M::btnMouseClick);
+    btnPenEraser = buttons.Make("btnPenEraser", this, &M::btnPenEraserClick);
+    btnObjects = buttons.Make("btnObjects", this, &M::btnObjectsClick);
+    btnSelect = buttons.Make("btnSelect", this, &M::btnSelectClick);
+    btnRemoveAllObjects = buttons.Make("btnRemoveAllObjects", this, &M::btnRemoveAllObjectsClick);
+    btnLoad = buttons.Make("btnLoad", this, &M::btnLoadClick);
+    btnSave = buttons.Make("btnSave", this, &M::btnSaveClick);
+    btnInteractivePage = buttons.Make("btnInteractivePage", this, &M::btnInteractivePageClick);
+    btnKeyboard = buttons.Make("btnKeyboard", this, &M::btnKeyboardClick);
+    btnCapture = buttons.Make("btnCapture", this, &M::btnCaptureClick);
+    btnUndo = buttons.Make("btnUndo", this, &M::btnUndoClick);
+    btnRectangle = buttons.Make("btnRectangle", this, &M::btnRectangleClick);
+    btnEllipse = buttons.Make("btnEllipse", this, &M::btnEllipseClick);
+    btnPolygon = buttons.Make("btnPolygon", this, &M::btnPolygonClick);
+    btnText = buttons.Make("btnText", this, &M::btnTextClick);
+    btnMemo = buttons.Make("btnMemo", this, &M::btnMemoClick);
+    btnQuickMove = buttons.Make("btnQuickMove", this, &M::btnQuickMoveClick);
+    btnLine = buttons.Make("btnLine", this, &M::btnLineClick);
+    btnPolyline = buttons.Make("btnPolyline", this, &M::btnPolylineClick);
+    btnAngle = buttons.Make("btnAngle", this, &M::btnAngleClick);
+    btnLineLabel = buttons.Make("btnLineLabel", this, &M::btnLineLabelClick);
+    btnRuler = buttons.Make("btnRuler", this, &M::btnRulerClick);
+    btnInsertBitmap = buttons.Make("btnInsertBitmap", this, &M::btnInsertBitmapClick);
     // Guma works exactly as Move.
-    MakeButton(btnEraser, "btnEraser", tr("Guma"), tr("Guma"), 10, &M::btnQuickMoveClick);
-    MakeButton(btnTemporaryPaint, "btnTemporaryPaint", tr("Temporary paint"), tr("Temporary paint"), 68,
-               &M::btnTemporaryPaintClick);
-    MakeButton(btnPen, "btnPen", tr("Pen"), tr("Pen"), 10, &M::btnPenClick);
-    MakeButton(btnHighlighter, "btnHighlighter", tr("Highlighter"), tr("Highlighter"), 10,
-               &M::btnHighlighterClick);
-
-    MakeButton(btnVectObjectLocked, "btnVectObjectLocked", tr("Lock"), tr("Lock shape"), 31,
-               &M::btnVectObjectLockedClick);
-    MakeButton(btnVectObjectLockedResizing, "btnVectObjectLockedResizing", tr("Lock resizing"),
-               tr("Lock resizing"), 31, &M::btnVectObjectLockedResizingClick);
-    MakeButton(btnVectObjectLockedMoving, "btnVectObjectLockedMoving", tr("Lock moving"), tr("Lock moving"),
-               31, &M::btnVectObjectLockedMovingClick);
-    MakeButton(btnVectSoftShadowEnabled, "btnVectSoftShadowEnabled", tr("Shadow"), tr("Shadow"), 30,
-               &M::btnVectSoftShadowEnabledClick);
-    MakeButton(btnSendToBack, "btnSendToBack", tr("Send to back"), tr("Move object to the back"), 0,
-               &M::btnSendToBackClick);
-    MakeButton(btnBringToFront, "btnBringToFront", tr("Bring to front"), tr("Move shape to the front"), 0,
-               &M::btnBringToFrontClick);
-    MakeButton(btnRemoveObject, "btnRemoveObject", tr("Delete"), tr("Delete selected shapes"), 0,
-               &M::btnRemoveObjectClick);
-
-    MakeButton(btnResizeHorToBigger, "btnResizeHorToBigger", tr("Resize horizontally to biggest"),
-               tr("Resize selected shapes horizontally to biggest"), 0, &M::btnResizeHorToBiggerClick);
-    MakeButton(btnResizeHorToSmall, "btnResizeHorToSmall", tr("Resize horizontally to smallest"),
-               tr("Resize selected shapes horizontally to smallest"), 0, &M::btnResizeHorToSmallClick);
-    MakeButton(btnResizeVertToBigger, "btnResizeVertToBigger", tr("Resize vertically to biggest"),
-               tr("Resize selected shapes vertically to biggest"), 0, &M::btnResizeVertToBiggerClick);
-    MakeButton(btnResizeVertToSmaller, "btnResizeVertToSmaller", tr("Resize vertically to smallest"),
-               tr("Resize selected shapes vertically to smallest"), 0, &M::btnResizeVertToSmallerClick);
-    MakeButton(btnResizeTo100, "btnResizeTo100", tr("Set original size"), tr("Set original size"), 0,
-               &M::btnResizeTo100Click);
-    MakeButton(btnSpaceHorizontally, "btnSpaceHorizontally", tr("Distribute horizontally"),
-               tr("Distribute selected shapes horizontally"), 0, &M::btnSpaceHorizontallyClick);
-    MakeButton(btnSpaceVertically, "btnSpaceVertically", tr("Distribute vertically"),
-               tr("Distribute selected shapes vertically"), 0, &M::btnSpaceVerticallyClick);
-    MakeButton(btnAlignTop, "btnAlignTop", tr("Align top"), tr("Align selected shapes to the top"), 0,
-               &M::btnAlignTopClick);
-    MakeButton(btnAlignLeft, "btnAlignLeft", tr("Align left"), tr("Align selected shapes to the left"), 0,
-               &M::btnAlignLeftClick);
-    MakeButton(btnAlignRight, "btnAlignRight", tr("Align right"), tr("Align selected shapes to the right"), 0,
-               &M::btnAlignRightClick);
-    MakeButton(btnAlignBottom, "btnAlignBottom", tr("Align bottom"),
-               tr("Align selected shapes to the bottom"), 0, &M::btnAlignBottomClick);
-    MakeButton(btnAlignCenterHor, "btnAlignCenterHor", tr("Center horizontally"),
-               tr("Center selected shapes horizontally"), 0, &M::btnAlignCenterHorClick);
-    MakeButton(btnAlignCenterVert, "btnAlignCenterVert", tr("Center vertically"),
-               tr("Center selected shapes vertically"), 0, &M::btnAlignCenterVertClick);
-    MakeButton(btnCopyToClipboard, "btnCopyToClipboard", tr("Copy"), tr("Copy"), 0,
-               &M::btnCopyToClipboardClick);
-    MakeButton(btnCutToClipboard, "btnCutToClipboard", tr("Cut"), tr("Cut"), 0, &M::btnCutToClipboardClick);
-    MakeButton(btnPasteFromClipboard, "btnPasteFromClipboard", tr("Paste"), tr("Paste"), 0,
-               &M::btnPasteFromClipboardClick);
-
+    btnEraser = buttons.Make("btnEraser", this, &M::btnQuickMoveClick);
+    btnTemporaryPaint = buttons.Make("btnTemporaryPaint", this, &M::btnTemporaryPaintClick);
+    btnPen = buttons.Make("btnPen", this, &M::btnPenClick);
+    btnHighlighter = buttons.Make("btnHighlighter", this, &M::btnHighlighterClick);
+    btnVectObjectLocked = buttons.Make("btnVectObjectLocked", this, &M::btnVectObjectLockedClick);
+    btnVectObjectLockedResizing =
+        buttons.Make("btnVectObjectLockedResizing", this, &M::btnVectObjectLockedResizingClick);
+    btnVectObjectLockedMoving =
+        buttons.Make("btnVectObjectLockedMoving", this, &M::btnVectObjectLockedMovingClick);
+    btnVectSoftShadowEnabled =
+        buttons.Make("btnVectSoftShadowEnabled", this, &M::btnVectSoftShadowEnabledClick);
+    btnSendToBack = buttons.Make("btnSendToBack", this, &M::btnSendToBackClick);
+    btnBringToFront = buttons.Make("btnBringToFront", this, &M::btnBringToFrontClick);
+    btnRemoveObject = buttons.Make("btnRemoveObject", this, &M::btnRemoveObjectClick);
+    btnResizeHorToBigger = buttons.Make("btnResizeHorToBigger", this, &M::btnResizeHorToBiggerClick);
+    btnResizeHorToSmall = buttons.Make("btnResizeHorToSmall", this, &M::btnResizeHorToSmallClick);
+    btnResizeVertToBigger = buttons.Make("btnResizeVertToBigger", this, &M::btnResizeVertToBiggerClick);
+    btnResizeVertToSmaller = buttons.Make("btnResizeVertToSmaller", this, &M::btnResizeVertToSmallerClick);
+    btnResizeTo100 = buttons.Make("btnResizeTo100", this, &M::btnResizeTo100Click);
+    btnSpaceHorizontally = buttons.Make("btnSpaceHorizontally", this, &M::btnSpaceHorizontallyClick);
+    btnSpaceVertically = buttons.Make("btnSpaceVertically", this, &M::btnSpaceVerticallyClick);
+    btnAlignTop = buttons.Make("btnAlignTop", this, &M::btnAlignTopClick);
+    btnAlignLeft = buttons.Make("btnAlignLeft", this, &M::btnAlignLeftClick);
+    btnAlignRight = buttons.Make("btnAlignRight", this, &M::btnAlignRightClick);
+    btnAlignBottom = buttons.Make("btnAlignBottom", this, &M::btnAlignBottomClick);
+    btnAlignCenterHor = buttons.Make("btnAlignCenterHor", this, &M::btnAlignCenterHorClick);
+    btnAlignCenterVert = buttons.Make("btnAlignCenterVert", this, &M::btnAlignCenterVertClick);
+    btnCopyToClipboard = buttons.Make("btnCopyToClipboard", this, &M::btnCopyToClipboardClick);
+    btnCutToClipboard = buttons.Make("btnCutToClipboard", this, &M::btnCutToClipboardClick);
+    btnPasteFromClipboard = buttons.Make("btnPasteFromClipboard", this, &M::btnPasteFromClipboardClick);
+    radioGroups = buttons.RadioGroups();
     btnMouse->setChecked(true);
     btnLine->setChecked(true);
 }
@@ -440,8 +377,9 @@ void TfrmSlatewiseMain::LayoutWindow() {
         x += dockWidth;
     };
     placeDock(bdcPenEraser, 23, {barPenEraser});
-    placeDock(bdcObjectTools, 74, {barObjectTools, barObjectToolsAlignAndResize});
-    placeDock(bdcObjects, 51, {barObjects});
+    placeDock(bdcObjectTools, ToolbarMetrics::DesignerDockWidth,
+              {barObjectTools, barObjectToolsAlignAndResize});
+    placeDock(bdcObjects, ToolbarMetrics::ShapesDockWidth, {barObjects});
 
     // Dividers close to the left edge (no dock shown) move out to 100.
     int dividerX = x;

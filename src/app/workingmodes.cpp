@@ -17,6 +17,7 @@
 #include "layoutcommands.h"
 #include "pagespanelcontroller.h"
 #include "picturefiledialog.h"
+#include "picturefit.h"
 #include "propertybinding.h"
 #include "propertydispatch.h"
 #include "propertyhandlers.h"
@@ -44,7 +45,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -53,11 +53,6 @@ namespace {
 QSize primaryScreenSize() {
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->geometry().size() : QSize(1920, 1080);
-}
-
-// The nearest integer, halves to the even neighbour.
-int nearestEven(double v) {
-    return int(std::nearbyint(v));
 }
 
 } // namespace
@@ -552,27 +547,7 @@ void TfrmSlatewiseMain::OnVectNew(int Object) {
 }
 
 void TfrmSlatewiseMain::FitNewPicture(int Object) {
-    VectorLayer *layer = GetDrawPanel()->layer();
-    const VectObject &o = layer->object(Object);
-    const int pw = o.bitmap.width(), ph = o.bitmap.height();
-    if (pw <= 0 || ph <= 0)
-        return;
-    int w = o.width, h = o.height;
-    if (w < 5 || h < 5) {
-        // A click rather than a drag: the picture's own size, limited to the page.
-        w = qMin(pw, layer->pageImage().width());
-        h = qMin(ph, layer->pageImage().height());
-    } else {
-        const double rx = double(w) / pw, ry = double(h) / ph;
-        if (nearestEven(ph * rx) <= h)
-            h = nearestEven(ph * rx);
-        if (nearestEven(pw * ry) <= w)
-            w = nearestEven(pw * ry);
-    }
-    layer->updateObject(Object, [w, h](VectObject &v) {
-        v.width = w;
-        v.height = h;
-    });
+    ::FitNewPicture(GetDrawPanel()->layer(), Object);
 }
 
 void TfrmSlatewiseMain::OnVectPopupMenu(int X, int Y) {

@@ -2,50 +2,20 @@
 // desktop saved through the real dialog and found in the converted picture, opened again;
 // closing with unsaved work asks; lessons named at start or handed over by a second start
 // show their first page; a damaged lesson handed over leaves the open one on screen.
-#include "e2esupport.h"
+#include "e2esession.h"
 #include "imagecompare.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kToolbar = QStringLiteral("Slatewise");
-const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
-const QString kSaveDialog = QStringLiteral("Slatewise - Enter file name");
-const QString kOpenDialog = QStringLiteral("Slatewise - Open file");
-
-// Main bar slots: 0 Mouse, 1 Presentation, 2 Shapes, 3 Designer, 4 New, 5 Open, 6 Save.
-QPoint mainBarButton(const QRect &toolbar, int slot) {
-    int x = slot * 22;
-    if (slot >= 4)
-        x += 7;
-    if (slot >= 7)
-        x += 7;
-    return toolbar.topLeft() + QPoint(2 + 1 + x + 11, 21 + 11);
-}
-
-QImage desktopPicture() {
-    QImage img(1920, 1080, QImage::Format_RGB32);
-    QPainter p(&img);
-    for (int y = 0; y < 1080; ++y)
-        p.fillRect(0, y, 1920, 1, QColor(60 + y * 120 / 1080, 120 + y * 100 / 1080, 200));
-    p.fillRect(QRect(1200, 600, 300, 200), QColor(255, 128, 0));
-    p.fillRect(QRect(120, 120, 100, 80), QColor(0, 160, 60));
-    return img;
-}
-
-bool sameColor(const QColor &a, const QColor &b, int tolerance = 2) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
-}
+using e2e::kOpenDialog;
+using e2e::kToolbar;
+using e2e::sameColor;
 
 // A plain lesson of two coloured pages (colours as 0x00BBGGRR).
 QByteArray lessonXml(quint32 first, quint32 second) {
@@ -72,33 +42,13 @@ int darkAround(const QImage &img, const QPoint &p) {
     return dark;
 }
 
-class Lesson : public ::testing::TestWithParam<bool> {
+class Lesson : public ::testing::TestWithParam<bool>, protected e2e::Session {
   protected:
-    void SetUp() override { ASSERT_TRUE(x.start(QSize(1920, 1080), GetParam())) << "no X server"; }
+    void SetUp() override { ASSERT_TRUE(startServer(GetParam())) << "no X server"; }
 
-    void showDesktop() {
-        desktop = desktopPicture();
-        const QString file = folder.filePath(QStringLiteral("desktop.png"));
-        ASSERT_TRUE(desktop.save(file));
-        QProcess display;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x.display());
-        display.setProcessEnvironment(env);
-        display.start(QStringLiteral("/usr/bin/display"),
-                      {QStringLiteral("-window"), QStringLiteral("root"), file});
-        ASSERT_TRUE(display.waitForFinished(15000));
-    }
     void startApp(const QStringList &arguments = {}) {
-        ASSERT_TRUE(app.start(arguments, x.display(), folder.path()));
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
-        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
-        toolbar = x.findWindows(kToolbar).first();
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
-        QThread::msleep(300);
+        ASSERT_TRUE(startProgram(arguments, folder.path())) << app.log().toStdString();
     }
-    QRect toolbarRect() const { return x.windowGeometry(toolbar); }
-    void clickMainBar(int slot) { x.click(mainBarButton(toolbarRect(), slot)); }
-    bool overlayShown() const { return !x.findWindows(kOverlay).isEmpty(); }
     // The program's message box: titled like the toolbar, but another window.
     QString messageBox() const {
         for (const QString &w : x.findWindows(kToolbar)) {
@@ -123,69 +73,25 @@ class Lesson : public ::testing::TestWithParam<bool> {
             QThread::msleep(60);
         }
     }
-    void typeInto(const QString &window, const QString &text) {
-        x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        QThread::msleep(150);
-        x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-        x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
-        QThread::msleep(100);
-        x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    }
-    // A file dialog titled `title` gets `path` typed into its name field.
-    void answerFileDialog(const QString &title, const QString &path) {
-        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(title).isEmpty(); }, 8000, 100))
-            << title.toStdString();
-        QThread::msleep(400);
-        typeInto(x.findWindows(title).first(), path);
-        ASSERT_TRUE(e2e::waitFor([&] { return x.findWindows(title).isEmpty(); }, 5000, 100));
-    }
-    void drawLine(const QPoint &from, const QPoint &to) {
-        x.moveMouse(from);
-        QThread::msleep(50);
-        x.press();
-        for (int i = 1; i <= 6; ++i) {
-            x.moveMouse(from + (to - from) * i / 6);
-            QThread::msleep(40);
-        }
-        QThread::msleep(300);
-        x.release();
-        QThread::msleep(400);
-    }
-    void saveShot(const QImage &shot, const QString &name) {
-        QDir().mkpath(testOutputDir());
-        shot.save(
-            QDir(testOutputDir())
-                .filePath(name + (GetParam() ? QStringLiteral("-openbox.png") : QStringLiteral(".png"))));
-    }
+    void drawLine(const QPoint &from, const QPoint &to) { drag(from, to, {}, {6, 50, 0, 400}); }
     bool screenShows(const QPoint &p, const QColor &c, int timeoutMs = 10000) {
         return e2e::waitFor([&] { return sameColor(x.screenshot().pixelColor(p), c); }, timeoutMs, 200);
     }
-
-    e2e::XServer x;
-    e2e::AppRun app;
-    QTemporaryDir folder;
-    QImage desktop;
-    QString toolbar;
 };
 
 } // namespace
 
 TEST_P(Lesson, SaveThroughTheDialogConvertAndOpenAgain) {
-    showDesktop();
+    ASSERT_TRUE(showDesktop(e2e::gradientDesktop()));
     startApp();
-    clickMainBar(2);
-    ASSERT_TRUE(e2e::waitFor([&] { return overlayShown(); }, 5000));
-    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    ASSERT_TRUE(enterMode(2));
     drawLine(QPoint(300, 500), QPoint(700, 700));
-    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    ASSERT_TRUE(toolbarAtTop());
 
     // Save: the name typed without extension gets the chosen type's.
-    clickMainBar(6);
     const QString saved = folder.filePath(QStringLiteral("lesson"));
-    answerFileDialog(kSaveDialog, saved);
-    ASSERT_TRUE(e2e::waitFor([&] { return QFileInfo(saved + QStringLiteral(".slate")).size() > 0; }, 10000));
-    ASSERT_TRUE(e2e::waitFor(
-        [&] { return x.findWindows(QStringLiteral("Slatewise - Please wait")).isEmpty(); }, 5000));
+    ASSERT_EQ(saveLesson(saved), saved + QStringLiteral(".slate"));
+    ASSERT_TRUE(e2e::waitFor([&] { return x.findWindows(e2e::kBusy).isEmpty(); }, 5000));
 
     // The converted page: the desktop as it was, with the line across it.
     QProcess convert;
@@ -211,11 +117,10 @@ TEST_P(Lesson, SaveThroughTheDialogConvertAndOpenAgain) {
 
     // Open: the saved page comes back, in Presentation with the interactive page on.
     clickMainBar(5);
-    answerFileDialog(kOpenDialog, saved + QStringLiteral(".slate"));
+    ASSERT_TRUE(answerFileDialog(kOpenDialog, saved + QStringLiteral(".slate")));
     // The busy window covers the screen in black until the page is shown.
     EXPECT_TRUE(screenShows(QPoint(1300, 700), desktop.pixelColor(1300, 700), 20000));
-    ASSERT_TRUE(e2e::waitFor(
-        [&] { return x.findWindows(QStringLiteral("Slatewise - Please wait")).isEmpty(); }, 10000));
+    ASSERT_TRUE(e2e::waitFor([&] { return x.findWindows(e2e::kBusy).isEmpty(); }, 10000));
     const QImage shot = x.screenshot();
     saveShot(shot, QStringLiteral("lesson-reopened"));
     EXPECT_GE(darkAround(shot, QPoint(500, 600)), 1) << "no line on the reopened page";

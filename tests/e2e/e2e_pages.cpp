@@ -1,115 +1,69 @@
 // The pages panel and the image gallery as a user meets them, on a bare X server and under
 // openbox: the panel at the top right above the drawing, a gallery picture dragged onto the
 // page and onto the trash.
-#include "e2esupport.h"
+#include "e2esession.h"
 #include "imagecompare.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kToolbar = QStringLiteral("Slatewise");
-const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
-const QString kPages = QStringLiteral("Slatewise pages");
-const QString kTrash = QStringLiteral("Slatewise trash");
-const QString kSaveDialog = QStringLiteral("Slatewise - Enter file name");
+using e2e::kOverlay;
+using e2e::kPages;
+using e2e::kTrash;
 
-// Centre of the main bar's button at `slot` (0 Mouse, 2 Shapes, 7 Chalkon tools).
-QPoint mainBarButton(const QRect &toolbar, int slot) {
-    int x = slot * 22;
-    if (slot >= 4)
-        x += 7;
-    if (slot >= 7)
-        x += 7;
-    if (slot >= 10)
-        x += 7;
-    return toolbar.topLeft() + QPoint(2 + 1 + x + 11, 21 + 11);
-}
-
+// The panel's colours are compared with some room: thumbnails and palettes are scaled.
 bool sameColor(const QColor &a, const QColor &b, int tolerance = 8) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
+    return e2e::sameColor(a, b, tolerance);
 }
 
-class Pages : public ::testing::TestWithParam<bool> {
+class Pages : public ::testing::TestWithParam<bool>, protected e2e::Session {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.start(QSize(1920, 1080), GetParam())) << "no X server";
-        ASSERT_TRUE(app.start({}, x.display()));
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
-        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
-        toolbar = x.findWindows(kToolbar).first();
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
-        QThread::msleep(300);
+        ASSERT_TRUE(startServer(GetParam())) << "no X server";
+        ASSERT_TRUE(startProgram()) << app.log().toStdString();
     }
-    QRect toolbarRect() const { return x.windowGeometry(toolbar); }
-    void clickMainBar(int slot) { x.click(mainBarButton(toolbarRect(), slot)); }
     bool pagesShown() const { return !x.findWindows(kPages).isEmpty(); }
-    void saveShot(const QImage &shot, const QString &name) {
-        QDir().mkpath(testOutputDir());
-        shot.save(
-            QDir(testOutputDir())
-                .filePath(name + (GetParam() ? QStringLiteral("-openbox.png") : QStringLiteral(".png"))));
-    }
     void turnOnChalkonTools() {
         clickMainBar(7);
         ASSERT_TRUE(e2e::waitFor([&] { return pagesShown() && !x.findWindows(kOverlay).isEmpty(); }, 6000))
             << app.log().toStdString();
-        ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+        ASSERT_TRUE(toolbarAtTop());
         QThread::msleep(500);
     }
-    // A held drag in small steps; `during` runs while the button is still down at the end.
+    // A held drag in small steps with pauses around the press.
     void drag(const QPoint &from, const QPoint &to, const std::function<void()> &during = {}) {
-        x.moveMouse(from);
-        QThread::msleep(100);
-        x.press();
-        QThread::msleep(100);
-        const int steps = 10;
-        for (int i = 1; i <= steps; ++i) {
-            x.moveMouse(from + (to - from) * i / steps);
-            QThread::msleep(40);
-        }
-        QThread::msleep(300);
-        if (during)
-            during();
-        x.release();
-        QThread::msleep(500);
+        Session::drag(from, to, during, {10, 100, 100, 500});
+    }
+    // A picture of `color` in the program's image gallery, named for this run.
+    QString galleryPicture(const QString &name, const QColor &color) {
+        // Without a ".configuration" beside it the program keeps its images there.
+        const QDir images(QFileInfo(e2e::programPath()).absolutePath() + QStringLiteral("/Images"));
+        QDir().mkpath(images.path());
+        const QString file =
+            images.filePath(QStringLiteral("0-e2e-%1-%2.png").arg(name).arg(GetParam() ? 1 : 0));
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(color);
+        return picture.save(file) ? file : QString();
+    }
+    // Ends the program and starts it afresh with `lesson`; true once its pages panel shows.
+    bool startAgainWith(const QString &lesson) {
+        app.process().kill();
+        app.waitForExit(5000);
+        if (!again.start({lesson}, x.display()) ||
+            !again.waitForLine(QStringLiteral("toolbar shown"), 15000) ||
+            !e2e::waitFor([&] { return pagesShown(); }, 10000))
+            return false;
+        QThread::msleep(1500);
+        return true;
     }
 
-    // Save through the toolbar's dialog; the name gets the first file type's ".slate".
-    QString saveLesson(const QString &nameWithoutExtension) {
-        clickMainBar(6);
-        if (!e2e::waitFor([&] { return !x.findWindows(kSaveDialog).isEmpty(); }, 8000, 100))
-            return QString();
-        QThread::msleep(400);
-        x.xdotool(
-            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), x.findWindows(kSaveDialog).first()});
-        QThread::msleep(150);
-        x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-        x.xdotool(
-            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), nameWithoutExtension});
-        QThread::msleep(100);
-        x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        const QString saved = nameWithoutExtension + QStringLiteral(".slate");
-        if (!e2e::waitFor([&] { return QFileInfo(saved).size() > 0; }, 10000))
-            return QString();
-        e2e::waitFor([&] { return x.findWindows(QStringLiteral("Slatewise - Please wait")).isEmpty(); },
-                     5000);
-        QThread::msleep(300);
-        return saved;
-    }
-
-    e2e::XServer x;
-    e2e::AppRun app;
-    QString toolbar;
+    e2e::AppRun again;
 };
 
 } // namespace
@@ -150,13 +104,8 @@ TEST_P(Pages, PanelAtTheTopRightAboveTheDrawingAndGoneInMouseMode) {
 }
 
 TEST_P(Pages, GalleryPictureOntoThePageAndOntoTheTrash) {
-    // Without a ".configuration" beside it the program keeps its images there.
-    const QDir images(QFileInfo(e2e::programPath()).absolutePath() + QStringLiteral("/Images"));
-    QDir().mkpath(images.path());
-    const QString file = images.filePath(QStringLiteral("0-e2e-gallery-%1.png").arg(GetParam() ? 1 : 0));
-    QImage picture(120, 90, QImage::Format_RGB32);
-    picture.fill(QColor(200, 0, 200));
-    ASSERT_TRUE(picture.save(file));
+    const QString file = galleryPicture(QStringLiteral("gallery"), QColor(200, 0, 200));
+    ASSERT_FALSE(file.isEmpty());
 
     turnOnChalkonTools();
     // The "Images" tab below "Pages" on the lower tab strip.
@@ -206,7 +155,7 @@ TEST_P(Pages, BackgroundsPagesAndTheirObjectsSurviveSwitchingSavingAndOpening) {
     clickMainBar(2);
     QThread::msleep(400);
     drag(QPoint(300, 500), QPoint(700, 500));
-    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    ASSERT_TRUE(toolbarAtTop());
     QThread::msleep(300);
     EXPECT_LT(x.screenshot().pixelColor(500, 500).lightness(), 100) << "no line drawn";
 
@@ -235,18 +184,11 @@ TEST_P(Pages, BackgroundsPagesAndTheirObjectsSurviveSwitchingSavingAndOpening) {
     EXPECT_LT(shot.pixelColor(500, 500).lightness(), 100) << "the line is not back";
 
     // Save through the save dialog.
-    QTemporaryDir folder;
     const QString lesson = saveLesson(folder.filePath(QStringLiteral("two-pages")));
     ASSERT_FALSE(lesson.isEmpty()) << "not saved; " << app.log().toStdString();
 
     // Open it again in a fresh start: both pages are there.
-    app.process().kill();
-    app.waitForExit(5000);
-    e2e::AppRun again;
-    ASSERT_TRUE(again.start({lesson}, x.display()));
-    ASSERT_TRUE(again.waitForLine(QStringLiteral("toolbar shown"), 15000));
-    ASSERT_TRUE(e2e::waitFor([&] { return pagesShown(); }, 10000)) << again.log().toStdString();
-    QThread::msleep(1500);
+    ASSERT_TRUE(startAgainWith(lesson)) << again.log().toStdString();
     shot = x.screenshot();
     saveShot(shot, QStringLiteral("pages-reopened"));
     EXPECT_TRUE(sameColor(shot.pixelColor(first), QColor(0, 0, 255), 30)) << "first thumbnail";
@@ -255,12 +197,8 @@ TEST_P(Pages, BackgroundsPagesAndTheirObjectsSurviveSwitchingSavingAndOpening) {
 }
 
 TEST_P(Pages, PageImagesStripTakesGalleryPicturesKeepsThemAndGivesThemToTheTrash) {
-    const QDir images(QFileInfo(e2e::programPath()).absolutePath() + QStringLiteral("/Images"));
-    QDir().mkpath(images.path());
-    const QString file = images.filePath(QStringLiteral("0-e2e-strip-%1.png").arg(GetParam() ? 1 : 0));
-    QImage picture(120, 90, QImage::Format_RGB32);
-    picture.fill(QColor(0, 170, 0));
-    ASSERT_TRUE(picture.save(file));
+    const QString file = galleryPicture(QStringLiteral("strip"), QColor(0, 170, 0));
+    ASSERT_FALSE(file.isEmpty());
 
     turnOnChalkonTools();
     // Move in the Presentation bar: the property panel shows the page's image strip.
@@ -286,7 +224,6 @@ TEST_P(Pages, PageImagesStripTakesGalleryPicturesKeepsThemAndGivesThemToTheTrash
     ASSERT_FALSE(first.isNull()) << "no thumbnail in the strip";
 
     // Saved with the lesson (the reopening below shows it).
-    QTemporaryDir folder;
     const QString lesson = saveLesson(folder.filePath(QStringLiteral("strip")));
     ASSERT_FALSE(lesson.isEmpty()) << "not saved; " << app.log().toStdString();
 
@@ -304,13 +241,7 @@ TEST_P(Pages, PageImagesStripTakesGalleryPicturesKeepsThemAndGivesThemToTheTrash
     QFile::remove(file);
 
     // The lesson saved before keeps the page's image: opened again, the strip shows it.
-    app.process().kill();
-    app.waitForExit(5000);
-    e2e::AppRun again;
-    ASSERT_TRUE(again.start({lesson}, x.display()));
-    ASSERT_TRUE(again.waitForLine(QStringLiteral("toolbar shown"), 15000));
-    ASSERT_TRUE(e2e::waitFor([&] { return pagesShown(); }, 10000)) << again.log().toStdString();
-    QThread::msleep(1500);
+    ASSERT_TRUE(startAgainWith(lesson)) << again.log().toStdString();
     shot = x.screenshot();
     saveShot(shot, QStringLiteral("pages-strip-reopened"));
     EXPECT_TRUE(sameColor(shot.pixelColor(first), QColor(0, 170, 0), 12))

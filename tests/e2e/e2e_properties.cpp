@@ -1,13 +1,12 @@
 // The property panel as a user meets it: a box drawn in Shapes, selected in Designer, gets a
 // red fill from the fill colour picker and a thick outline from the width track bar; Shadow
 // gives it a shadow; Lock keeps it in place when it is dragged.
-#include "e2esupport.h"
+#include "e2esession.h"
 #include "imagecompare.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,68 +15,30 @@
 
 namespace {
 
-const QString kToolbar = QStringLiteral("Slatewise");
-const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
+using e2e::kOverlay;
 
 // A light desktop, so that black outlines and shadows show.
 QImage desktopPicture() {
-    QImage img(1920, 1080, QImage::Format_RGB32);
-    img.fill(QColor(225, 230, 235));
-    return img;
-}
-
-void save(const QImage &shot, const QString &name) {
-    QDir().mkpath(testOutputDir());
-    shot.save(QDir(testOutputDir()).filePath(name + QStringLiteral(".png")));
+    return e2e::plainDesktop(QColor(225, 230, 235));
 }
 
 bool isRed(const QColor &c) {
     return c.red() > 235 && c.green() < 20 && c.blue() < 20;
 }
 
-class Properties : public ::testing::Test {
+class Properties : public ::testing::Test, protected e2e::Session {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.start(QSize(1920, 1080), false)) << "no X server";
-        const QString file = folder.filePath(QStringLiteral("desktop.png"));
-        ASSERT_TRUE(desktopPicture().save(file));
-        QProcess display;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x.display());
-        display.setProcessEnvironment(env);
-        display.start(QStringLiteral("/usr/bin/display"),
-                      {QStringLiteral("-window"), QStringLiteral("root"), file});
-        ASSERT_TRUE(display.waitForFinished(15000));
-        ASSERT_TRUE(app.start({}, x.display()));
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
-        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
-        toolbar = x.findWindows(kToolbar).first();
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
-        QThread::msleep(300);
+        ASSERT_TRUE(startServer(false)) << "no X server";
+        ASSERT_TRUE(showDesktop(desktopPicture()));
+        ASSERT_TRUE(startProgram()) << app.log().toStdString();
     }
-    QRect toolbarRect() const { return x.windowGeometry(toolbar); }
     // Toolbar-relative points: the main bar's mode buttons and the left docks' buttons.
     void clickAt(const QPoint &relative) {
         x.click(toolbarRect().topLeft() + relative);
         QThread::msleep(400);
     }
-    void drag(const QPoint &from, const QPoint &to) {
-        x.moveMouse(from);
-        QThread::msleep(50);
-        x.press();
-        for (int i = 1; i <= 6; ++i) {
-            x.moveMouse(from + (to - from) * i / 6);
-            QThread::msleep(40);
-        }
-        QThread::msleep(300);
-        x.release();
-        QThread::msleep(500);
-    }
-
-    e2e::XServer x;
-    e2e::AppRun app;
-    QTemporaryDir folder;
-    QString toolbar;
+    void drag(const QPoint &from, const QPoint &to) { Session::drag(from, to, {}, {6, 50, 0, 500}); }
 };
 
 } // namespace
@@ -86,10 +47,10 @@ TEST_F(Properties, RedFillThickOutlineShadowAndLock) {
     const QPoint shapes(2 + 1 + 2 * 22 + 11, 32), designer(2 + 1 + 3 * 22 + 11, 32);
     clickAt(shapes);
     ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kOverlay).isEmpty(); }, 5000));
-    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    ASSERT_TRUE(toolbarAtTop());
     clickAt(QPoint(13, 63)); // Box
     drag(QPoint(800, 500), QPoint(1000, 650));
-    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    ASSERT_TRUE(toolbarAtTop());
     clickAt(designer);
     x.click(QPoint(900, 575));
     QThread::msleep(600);
@@ -111,7 +72,7 @@ TEST_F(Properties, RedFillThickOutlineShadowAndLock) {
     clickAt(QPoint(255, 74));
     QThread::msleep(500);
     shot = x.screenshot();
-    save(shot, QStringLiteral("properties-red-box"));
+    saveShot(shot, QStringLiteral("properties-red-box"));
     EXPECT_TRUE(isRed(shot.pixelColor(900, 575)));
     int dark = 0;
     for (int xx = 785; xx < 830; ++xx)
@@ -123,15 +84,15 @@ TEST_F(Properties, RedFillThickOutlineShadowAndLock) {
     clickAt(QPoint(13, 85));
     QThread::msleep(500);
     shot = x.screenshot();
-    save(shot, QStringLiteral("properties-shadow"));
+    saveShot(shot, QStringLiteral("properties-shadow"));
     EXPECT_LT(shot.pixelColor(1006, 656).lightness(), before.lightness() - 20);
 
     // Lock: a drag no longer moves the box.
     clickAt(QPoint(13, 63));
     drag(QPoint(900, 575), QPoint(1200, 800));
-    ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+    ASSERT_TRUE(toolbarAtTop());
     shot = x.screenshot();
-    save(shot, QStringLiteral("properties-locked"));
+    saveShot(shot, QStringLiteral("properties-locked"));
     EXPECT_TRUE(isRed(shot.pixelColor(900, 575)));
     EXPECT_FALSE(isRed(shot.pixelColor(1150, 780)));
 }
@@ -189,12 +150,7 @@ TEST(PropertiesStart, AMissingLayoutFileIsShownAndStopsTheStart) {
 
 namespace {
 
-class Typing : public ::testing::TestWithParam<bool> {
-  protected:
-    e2e::XServer x;
-    e2e::AppRun app;
-    QTemporaryDir folder;
-};
+class Typing : public ::testing::TestWithParam<bool>, protected e2e::Session {};
 
 // Dark pixels inside a rectangle of the screen.
 int darkIn(const QImage &shot, const QRect &r) {
@@ -220,24 +176,11 @@ int whiteEdge(const QImage &shot, int y, int from) {
 // The panel's text field takes typing although the toolbar never takes the focus otherwise;
 // Enter gives the keyboard back to the drawing, whose arrow keys move the shape again.
 TEST_P(Typing, TheTextFieldTakesTypingAndGivesTheKeyboardBack) {
-    ASSERT_TRUE(x.start(QSize(1920, 1080), GetParam())) << "no X server";
-    const QString file = folder.filePath(QStringLiteral("desktop.png"));
-    ASSERT_TRUE(desktopPicture().save(file));
-    QProcess display;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.display());
-    display.setProcessEnvironment(env);
-    display.start(QStringLiteral("/usr/bin/display"),
-                  {QStringLiteral("-window"), QStringLiteral("root"), file});
-    ASSERT_TRUE(display.waitForFinished(15000));
-    ASSERT_TRUE(app.start({}, x.display()));
-    ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 20000)) << app.log().toStdString();
-    ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
-    const QString toolbar = x.findWindows(kToolbar).first();
-    auto at = [&](const QPoint &relative) { return x.windowGeometry(toolbar).topLeft() + relative; };
-    x.click(at(QPoint(2 + 1 + 2 * 22 + 11, 32))); // Shapes
-    ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kOverlay).isEmpty(); }, 5000));
-    ASSERT_TRUE(e2e::waitFor([&] { return x.windowGeometry(toolbar).top() == 0; }, 3000));
+    ASSERT_TRUE(startServer(GetParam())) << "no X server";
+    ASSERT_TRUE(showDesktop(desktopPicture()));
+    ASSERT_TRUE(startProgram()) << app.log().toStdString();
+    auto at = [&](const QPoint &relative) { return toolbarRect().topLeft() + relative; };
+    ASSERT_TRUE(enterMode(2)); // Shapes
     QThread::msleep(300);
     x.click(at(QPoint(39, 85))); // Text box
     QThread::msleep(300);
@@ -271,7 +214,7 @@ TEST_P(Typing, TheTextFieldTakesTypingAndGivesTheKeyboardBack) {
     x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     QThread::msleep(500);
     shot = x.screenshot();
-    save(shot, GetParam() ? QStringLiteral("properties-typed-openbox") : QStringLiteral("properties-typed"));
+    saveShot(shot, QStringLiteral("properties-typed"));
     EXPECT_GT(darkIn(shot, textArea), inkBefore + 100) << "the typed letters did not reach the text";
     EXPECT_EQ(whiteEdge(shot, 530, 650), edgeBefore) << "typing moved the shape";
 

@@ -2,14 +2,10 @@
 // Presentation is undone alone and the line drawn before it stays; nudges with the arrow
 // keys are undone without losing the drag before them; memory stays flat across many
 // switches into Presentation with ink on the page.
-#include "e2esupport.h"
+#include "e2esession.h"
 #include "imagecompare.h"
 
-#include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -18,27 +14,9 @@
 
 namespace {
 
-const QString kToolbar = QStringLiteral("Slatewise");
-const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
-
-// Centre of the main bar's button at `slot` (0 Mouse, 1 Presentation, 2 Shapes, 3 Designer,
-// 10 Undo), given the separators between the groups.
-QPoint mainBarButton(const QRect &toolbar, int slot) {
-    int x = slot * 22;
-    if (slot >= 4)
-        x += 7;
-    if (slot >= 7)
-        x += 7;
-    if (slot >= 10)
-        x += 7;
-    return toolbar.topLeft() + QPoint(2 + 1 + x + 11, 21 + 11);
-}
-
 // A plain light desktop, so that a thin dark line or ink shows plainly.
 QImage desktopPicture() {
-    QImage img(1920, 1080, QImage::Format_RGB32);
-    img.fill(QColor(220, 230, 240));
-    return img;
+    return e2e::plainDesktop(QColor(220, 230, 240));
 }
 
 // Dark pixels within two pixels of `p` vertically: a 1-pixel line passes there.
@@ -73,70 +51,24 @@ qint64 residentKb(qint64 pid) {
     return -1;
 }
 
-class Undo : public ::testing::TestWithParam<bool> {
+class Undo : public ::testing::TestWithParam<bool>, protected e2e::Session {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.start(QSize(1920, 1080), GetParam())) << "no X server";
-        const QString file = folder.filePath(QStringLiteral("desktop.png"));
-        ASSERT_TRUE(desktopPicture().save(file));
-        QProcess display;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x.display());
-        display.setProcessEnvironment(env);
-        display.start(QStringLiteral("/usr/bin/display"),
-                      {QStringLiteral("-window"), QStringLiteral("root"), file});
-        ASSERT_TRUE(display.waitForFinished(15000));
-        ASSERT_TRUE(app.start({}, x.display()));
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
-        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
-        toolbar = x.findWindows(kToolbar).first();
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
-        QThread::msleep(300);
+        ASSERT_TRUE(startServer(GetParam())) << "no X server";
+        ASSERT_TRUE(showDesktop(desktopPicture()));
+        ASSERT_TRUE(startProgram()) << app.log().toStdString();
     }
-    QRect toolbarRect() const { return x.windowGeometry(toolbar); }
-    bool overlayShown() const { return !x.findWindows(kOverlay).isEmpty(); }
-    void clickMainBar(int slot) {
-        x.click(mainBarButton(toolbarRect(), slot));
-        QThread::msleep(400);
-    }
+    // Main bar buttons here are given time to take effect.
+    void pressMainBar(int slot) { clickMainBar(slot, 400); }
     void enter(int slot) {
-        clickMainBar(slot);
+        pressMainBar(slot);
         ASSERT_TRUE(e2e::waitFor([&] { return overlayShown(); }, 5000));
-        ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
+        ASSERT_TRUE(toolbarAtTop());
     }
-    void saveShot(const QImage &shot, const QString &name) {
-        QDir().mkpath(testOutputDir());
-        shot.save(
-            QDir(testOutputDir())
-                .filePath(name + (GetParam() ? QStringLiteral("-openbox.png") : QStringLiteral(".png"))));
+    void dragShape(const QPoint &from, const QPoint &to) {
+        drag(from, to, {}, {6, 50, 0, 400});
+        ASSERT_TRUE(toolbarAtTop());
     }
-    void drag(const QPoint &from, const QPoint &to) {
-        x.moveMouse(from);
-        QThread::msleep(50);
-        x.press();
-        for (int i = 1; i <= 6; ++i) {
-            x.moveMouse(from + (to - from) * i / 6);
-            QThread::msleep(40);
-        }
-        QThread::msleep(300);
-        x.release();
-        QThread::msleep(400);
-        ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
-    }
-    void stroke(const QList<QPoint> &points) {
-        x.moveMouse(points.first());
-        x.press();
-        for (const QPoint &p : points) {
-            x.moveMouse(p);
-            QThread::msleep(20);
-        }
-        x.release();
-    }
-
-    e2e::XServer x;
-    e2e::AppRun app;
-    QTemporaryDir folder;
-    QString toolbar;
 };
 
 } // namespace
@@ -145,13 +77,13 @@ class Undo : public ::testing::TestWithParam<bool> {
 // Undo: the ink goes, the line stays; a second Undo takes the line.
 TEST_P(Undo, InkIsUndoneAloneAndTheEarlierLineStays) {
     enter(2);
-    drag(QPoint(300, 500), QPoint(700, 500));
+    dragShape(QPoint(300, 500), QPoint(700, 500));
     enter(1);
     stroke({{800, 300}, {820, 360}, {840, 320}, {860, 360}});
     QThread::msleep(1500); // a pause: the next stroke is a group of its own
     stroke({{900, 300}, {900, 380}});
     QThread::msleep(1500);
-    clickMainBar(0);
+    pressMainBar(0);
     ASSERT_TRUE(e2e::waitFor([&] { return !overlayShown(); }, 5000));
     enter(2);
     QImage shot = x.screenshot();
@@ -159,14 +91,14 @@ TEST_P(Undo, InkIsUndoneAloneAndTheEarlierLineStays) {
     ASSERT_TRUE(darkNear(shot, QPoint(500, 500)));
     ASSERT_TRUE(darkNear(shot, QPoint(900, 340)));
 
-    clickMainBar(10);
+    pressMainBar(10);
     shot = x.screenshot();
     saveShot(shot, QStringLiteral("undo-ink-after"));
     EXPECT_TRUE(darkNear(shot, QPoint(500, 500))) << "the line drawn before the ink is kept";
     EXPECT_FALSE(darkNear(shot, QPoint(900, 340))) << "the ink is gone";
     EXPECT_FALSE(darkNear(shot, QPoint(820, 358)));
 
-    clickMainBar(10);
+    pressMainBar(10);
     shot = x.screenshot();
     EXPECT_FALSE(darkNear(shot, QPoint(500, 500))) << "the next Undo takes the line";
 
@@ -179,9 +111,9 @@ TEST_P(Undo, InkIsUndoneAloneAndTheEarlierLineStays) {
 // Drag a shape, press Right ten times, Undo: the nudges go, the drag stays.
 TEST_P(Undo, NudgesAreUndoneAndTheDragStays) {
     enter(2);
-    drag(QPoint(300, 500), QPoint(700, 500));
-    clickMainBar(3); // Designer
-    drag(QPoint(500, 500), QPoint(500, 700));
+    dragShape(QPoint(300, 500), QPoint(700, 500));
+    pressMainBar(3); // Designer
+    dragShape(QPoint(500, 500), QPoint(500, 700));
     for (int i = 0; i < 10; ++i) {
         x.xdotool({QStringLiteral("key"), QStringLiteral("Right")});
         QThread::msleep(30);
@@ -193,7 +125,7 @@ TEST_P(Undo, NudgesAreUndoneAndTheDragStays) {
     ASSERT_GT(nudged, 280);
     ASSERT_FALSE(darkNear(shot, QPoint(500, 500))) << "the drag moved the line";
 
-    clickMainBar(10);
+    pressMainBar(10);
     shot = x.screenshot();
     saveShot(shot, QStringLiteral("undo-nudge-after"));
     EXPECT_EQ(leftmostMark(shot, 700, 250, 400), nudged - 10) << "the ten nudges are undone at once";
@@ -219,8 +151,8 @@ TEST_P(Undo, MemoryStaysFlatAcrossModeSwitches) {
     }
     enter(2);
     auto switchOnce = [&] {
-        clickMainBar(1);
-        clickMainBar(2);
+        pressMainBar(1);
+        pressMainBar(2);
     };
     for (int i = 0; i < 5; ++i)
         switchOnce();

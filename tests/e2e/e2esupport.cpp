@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -23,6 +24,39 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs, int stepMs) 
             return false;
         QThread::msleep(stepMs);
     }
+}
+
+QPoint mainBarButton(const QRect &toolbar, int slot) {
+    int x = slot * 22;
+    if (slot >= 4)
+        x += 7;
+    if (slot >= 7)
+        x += 7;
+    if (slot >= 10)
+        x += 7;
+    return toolbar.topLeft() + QPoint(2 + 1 + x + 11, 21 + 11);
+}
+
+QImage gradientDesktop() {
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    QPainter p(&img);
+    for (int y = 0; y < 1080; ++y)
+        p.fillRect(0, y, 1920, 1, QColor(60 + y * 120 / 1080, 120 + y * 100 / 1080, 200));
+    p.fillRect(QRect(1200, 600, 300, 200), QColor(255, 128, 0));
+    p.fillRect(QRect(120, 120, 100, 80), QColor(0, 160, 60));
+    p.fillRect(QRect(200, 180, 60, 50), QColor(200, 0, 120));
+    return img;
+}
+
+QImage plainDesktop(const QColor &color) {
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    img.fill(color);
+    return img;
+}
+
+bool sameColor(const QColor &a, const QColor &b, int tolerance) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 // --- XServer

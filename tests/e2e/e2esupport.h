@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -14,6 +16,27 @@
 // Support for tests that run the real program: an X server of their own, the program with
 // a private home, and a few ways to look at and poke the screen.
 namespace e2e {
+
+// Window titles the tests look for.
+inline const QString kToolbar = QStringLiteral("Slatewise");
+inline const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
+inline const QString kTrash = QStringLiteral("Slatewise trash");
+inline const QString kPages = QStringLiteral("Slatewise pages");
+inline const QString kSaveDialog = QStringLiteral("Slatewise - Enter file name");
+inline const QString kOpenDialog = QStringLiteral("Slatewise - Open file");
+inline const QString kBusy = QStringLiteral("Slatewise - Please wait");
+
+// Centre of the main bar's button at `slot` (0 Mouse, 1 Presentation, 2 Shapes, 3 Designer,
+// 4 New, 5 Open, 6 Save, 7 Chalkon tools, 9 Capture, 10 Undo), given the separators after
+// slots 3, 6 and 9.
+QPoint mainBarButton(const QRect &toolbar, int slot);
+
+// A desktop that is easy to recognise: a gradient with coloured blocks.
+QImage gradientDesktop();
+// A plain desktop, so that thin dark lines, ink and shadows show.
+QImage plainDesktop(const QColor &color);
+
+bool sameColor(const QColor &a, const QColor &b, int tolerance = 2);
 
 // Path of the built program.
 QString programPath();

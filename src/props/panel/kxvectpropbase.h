@@ -3,6 +3,7 @@
 #include "propertybinding.h"
 #include "storedlayout.h"
 #include "swcolor.h"
+#include "toolbarmetrics.h"
 
 #include <QString>
 
@@ -43,7 +44,7 @@ class TkxVectPropBase : public TPropertyBinding {
 
     // The corrections: the shadow group, Designer's wider docks, a line's fill group.
     static constexpr int ShadowGroupWidth = 109;
-    static constexpr int DesignerExtraWidth = 27;
+    static constexpr int DesignerExtraWidth = ToolbarMetrics::DesignerExtraWidth;
     static constexpr int FillGroupWidth = 150;
 
   protected:
