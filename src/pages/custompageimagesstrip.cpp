@@ -112,19 +112,8 @@ bool TCustomPageImagesStrip::DropFile(const QString &FileName) {
 }
 
 bool TCustomPageImagesStrip::eventFilter(QObject *watched, QEvent *event) {
-    const QEvent::Type type = event->type();
     if ((watched == iemwCustomPageImages->viewport() || watched == lblCutomPageImagesCaption) &&
-        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
-        auto *drop = static_cast<QDropEvent *>(event);
-        const QString file = TkxThumbnailView::DraggedFile(drop->source(), drop->mimeData());
-        if (file.isEmpty()) {
-            drop->ignore();
-            return true;
-        }
-        drop->acceptProposedAction();
-        if (type == QEvent::Drop)
-            DropFile(file);
+        TkxThumbnailView::FilterFileDrop(event, [this](const QString &file) { DropFile(file); }))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }

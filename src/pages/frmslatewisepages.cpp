@@ -358,18 +358,9 @@ bool TfrmSlatewisePages::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     if (watched == imgBackgroundImagePreview &&
-        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
-        auto *drop = static_cast<QDropEvent *>(event);
-        const QString file = TkxThumbnailView::DraggedFile(drop->source(), drop->mimeData());
-        if (file.isEmpty()) {
-            drop->ignore();
-            return true;
-        }
-        drop->acceptProposedAction();
-        if (type == QEvent::Drop)
-            LoadBackgroundImageFile(file);
+        TkxThumbnailView::FilterFileDrop(event,
+                                         [this](const QString &file) { LoadBackgroundImageFile(file); }))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

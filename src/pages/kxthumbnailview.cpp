@@ -213,6 +213,22 @@ QString TkxThumbnailView::DraggedFile(const QObject *source, const QMimeData *mi
     return QString::fromUtf8(mime->data(QString::fromLatin1(MimeType())));
 }
 
+bool TkxThumbnailView::FilterFileDrop(QEvent *event, const std::function<void(const QString &)> &onDrop) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QString file = DraggedFile(drop->source(), drop->mimeData());
+    if (file.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop)
+        onDrop(file);
+    return true;
+}
+
 void TkxThumbnailView::mousePressEvent(QMouseEvent *event) {
     const QModelIndex at = indexAt(event->position().toPoint());
     m_pressedIndex = at.isValid() ? at.row() : -1;

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QSize>
 
+#include <functional>
+
 class QMimeData;
 
 // A column, row or grid of picture thumbnails. Each thumbnail shows either a picture file
@@ -66,6 +68,10 @@ class TkxThumbnailView : public QListWidget {
     static bool IsThumbnailDrag(const QObject *source, const QMimeData *mime);
     // The dragged path, empty unless IsThumbnailDrag.
     static QString DraggedFile(const QObject *source, const QMimeData *mime);
+    // For an event filter over a drop target: takes drag enter, move and drop events, accepts
+    // only a thumbnail drag and hands its path to `onDrop` on the drop. False for any other
+    // event, which the filter then handles as usual.
+    static bool FilterFileDrop(QEvent *event, const std::function<void(const QString &)> &onDrop);
 
   signals:
     // The user clicked thumbnail `index` (also the one already selected).
