@@ -408,7 +408,9 @@ TEST_F(PagesPanel, PageCommandsWaitWhileBusyAndAlwaysCloseTheBusyWindow) {
     throwOnChange = true;
     EXPECT_THROW(panel->btnPageAddClick(), std::runtime_error);
     EXPECT_FALSE(IsBusy());
-    EXPECT_THROW(clickThumbnail(panel->iemvPageThumbnails, 0), std::runtime_error);
+    // The handler itself: an exception thrown through Qt's mouse event delivery would leave
+    // Qt's own event bookkeeping behind, which is not what this test is about.
+    EXPECT_THROW(panel->iemvPageThumbnailsImageSelect(0), std::runtime_error);
     EXPECT_FALSE(IsBusy());
     EXPECT_FALSE(panel->Showing());
 }
