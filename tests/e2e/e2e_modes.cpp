@@ -129,30 +129,8 @@ TEST_P(Modes, ShapeDroppedOnTheTrashAndDeleteKeyAfterAToolbarClick) {
 }
 
 TEST_P(Modes, CaptureARectangleIntoTheCapturesFolder) {
-    // Without a ".configuration" beside it the program keeps its images there too.
-    const QDir captures(QFileInfo(e2e::programPath()).absolutePath() + QStringLiteral("/Images/Captures"));
-    const QStringList before = captures.entryList({QStringLiteral("*.png")}, QDir::Files);
-    clickMainBar(9);
-    // The toolbar steps aside, the selection window comes up after the capture's pause.
-    QThread::msleep(1200);
-    x.moveMouse(QPoint(100, 100));
-    x.press();
-    x.moveMouse(QPoint(200, 180));
-    x.moveMouse(QPoint(300, 250));
-    x.release();
-    QString written;
-    ASSERT_TRUE(e2e::waitFor(
-        [&] {
-            for (const QString &f : captures.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-                if (!before.contains(f))
-                    written = captures.filePath(f);
-            }
-            return !written.isEmpty();
-        },
-        8000))
-        << app.log().toStdString();
-    // Fully written once the selection's pause is over.
-    QThread::msleep(300);
+    const QString written = captureRectangle();
+    ASSERT_FALSE(written.isEmpty()) << app.log().toStdString();
     const QImage captured(written);
     ASSERT_EQ(captured.size(), QSize(200, 150));
     const QImage expected = desktop.copy(100, 100, 200, 150);

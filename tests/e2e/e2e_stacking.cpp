@@ -1,7 +1,7 @@
 // Windows the user must reach next, on a bare X server and under openbox: the capture's
 // selection window over the overlay, a dialog opened from the toolbar above it, hover hints
 // on the toolbar, and a toolbar parked for a drag whose release never arrived.
-#include "e2esupport.h"
+#include "e2esession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,85 +13,29 @@
 
 namespace {
 
-const QString kToolbar = QStringLiteral("Slatewise");
-const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
-
-// Centre of the main bar's button at `slot` (0 Mouse, 1 Presentation, 2 Shapes, 7 Chalkon tools,
-// 9 Capture), given the separators between the groups.
-QPoint mainBarButton(const QRect &toolbar, int slot) {
-    int x = slot * 22;
-    if (slot >= 4)
-        x += 7;
-    if (slot >= 7)
-        x += 7;
-    if (slot >= 10)
-        x += 7;
-    return toolbar.topLeft() + QPoint(2 + 1 + x + 11, 21 + 11);
-}
-
 // The toolbar's header is a green gradient.
 bool looksLikeHeader(const QColor &c) {
     return c.green() > 120 && c.green() - c.blue() > 60;
 }
 
-class Stacking : public ::testing::TestWithParam<bool> {
+class Stacking : public ::testing::TestWithParam<bool>, protected e2e::Session {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.start(QSize(1920, 1080), GetParam())) << "no X server";
-        ASSERT_TRUE(app.start({}, x.display()));
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
-        ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
-        toolbar = x.findWindows(kToolbar).first();
-        ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
+        ASSERT_TRUE(startServer(GetParam())) << "no X server";
+        ASSERT_TRUE(startProgram()) << app.log().toStdString();
+    }
+    void enter(int slot) {
+        ASSERT_TRUE(enterMode(slot));
         QThread::msleep(300);
     }
-    QRect toolbarRect() const { return x.windowGeometry(toolbar); }
-    bool overlayShown() const { return !x.findWindows(kOverlay).isEmpty(); }
-    void clickMainBar(int slot) { x.click(mainBarButton(toolbarRect(), slot)); }
-    void enterMode(int slot) {
-        clickMainBar(slot);
-        ASSERT_TRUE(e2e::waitFor([&] { return overlayShown(); }, 5000));
-        ASSERT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
-        QThread::msleep(300);
-    }
-    void saveShot(const QImage &shot, const QString &name) {
-        QDir().mkpath(testOutputDir());
-        shot.save(
-            QDir(testOutputDir())
-                .filePath(name + (GetParam() ? QStringLiteral("-openbox.png") : QStringLiteral(".png"))));
-    }
-    static QString testOutputDir() { return QDir::currentPath() + QStringLiteral("/e2e-output"); }
-
-    e2e::XServer x;
-    e2e::AppRun app;
-    QString toolbar;
 };
 
 } // namespace
 
 TEST_P(Stacking, CaptureFromPresentationWritesTheRectangleAndTheToolbarReturns) {
-    enterMode(1);
-    const QDir captures(QFileInfo(e2e::programPath()).absolutePath() + QStringLiteral("/Images/Captures"));
-    const QStringList before = captures.entryList({QStringLiteral("*.png")}, QDir::Files);
-    clickMainBar(9);
-    QThread::msleep(1200);
-    x.moveMouse(QPoint(100, 100));
-    x.press();
-    x.moveMouse(QPoint(200, 180));
-    x.moveMouse(QPoint(300, 250));
-    x.release();
-    QString written;
-    ASSERT_TRUE(e2e::waitFor(
-        [&] {
-            for (const QString &f : captures.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-                if (!before.contains(f))
-                    written = captures.filePath(f);
-            }
-            return !written.isEmpty();
-        },
-        8000))
-        << "no capture written (the selection window was not on top)";
-    QThread::msleep(300);
+    enter(1);
+    const QString written = captureRectangle();
+    ASSERT_FALSE(written.isEmpty()) << "no capture written (the selection window was not on top)";
     EXPECT_EQ(QImage(written).size(), QSize(200, 150));
     EXPECT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000));
     EXPECT_TRUE(overlayShown());
@@ -99,7 +43,7 @@ TEST_P(Stacking, CaptureFromPresentationWritesTheRectangleAndTheToolbarReturns) 
 }
 
 TEST_P(Stacking, DialogFromTheToolbarIsAboveTheToolbarAndTheOverlay) {
-    enterMode(2);
+    enter(2);
     // The Image tool, last button of the shapes bar, opens the open-picture dialog.
     const QRect t = toolbarRect();
     x.click(t.topLeft() + QPoint(16, 237));
@@ -136,7 +80,7 @@ TEST_P(Stacking, DialogFromTheToolbarIsAboveTheToolbarAndTheOverlay) {
 }
 
 TEST_P(Stacking, HintShowsOnHoverOverTheToolbar) {
-    const QPoint save = mainBarButton(toolbarRect(), 7);
+    const QPoint save = e2e::mainBarButton(toolbarRect(), 7);
     x.moveMouse(save + QPoint(100, 100));
     QThread::msleep(100);
     x.moveMouse(save);
@@ -160,7 +104,7 @@ TEST_P(Stacking, HintShowsOnHoverOverTheToolbar) {
 }
 
 TEST_P(Stacking, ToolbarParkedForALostReleaseComesBack) {
-    enterMode(1);
+    enter(1);
     const qint64 pid = app.process().processId();
     ASSERT_GT(pid, 0);
     // The program is busy (stopped) while the user clicks Mouse and presses on the page:

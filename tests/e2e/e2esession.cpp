@@ -120,6 +120,33 @@ QString Session::saveLesson(const QString &nameWithoutExtension) const {
     return saved;
 }
 
+QString Session::captureRectangle() const {
+    // Without a ".configuration" beside it the program keeps its images there too.
+    const QDir captures(QFileInfo(programPath()).absolutePath() + QStringLiteral("/Images/Captures"));
+    const QStringList before = captures.entryList({QStringLiteral("*.png")}, QDir::Files);
+    clickMainBar(9);
+    // The toolbar steps aside, the selection window comes up after the capture's pause.
+    QThread::msleep(1200);
+    x.moveMouse(QPoint(100, 100));
+    x.press();
+    x.moveMouse(QPoint(200, 180));
+    x.moveMouse(QPoint(300, 250));
+    x.release();
+    QString written;
+    const bool came = waitFor(
+        [&] {
+            for (const QString &f : captures.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+                if (!before.contains(f))
+                    written = captures.filePath(f);
+            }
+            return !written.isEmpty();
+        },
+        8000);
+    // Fully written once the selection's pause is over.
+    QThread::msleep(300);
+    return came ? written : QString();
+}
+
 void Session::saveShot(const QImage &shot, const QString &name) const {
     QDir().mkpath(testOutputDir());
     shot.save(QDir(testOutputDir())

@@ -51,6 +51,10 @@ class Session {
     // Saves through the toolbar's Save dialog; the name gets the first file type's ".slate".
     // Returns the file written, empty when none was.
     QString saveLesson(const QString &nameWithoutExtension) const;
+    // Clicks Capture and drags the rectangle from (100, 100) to (300, 250) on the selection
+    // window. Returns the new file in the captures folder once it is fully written, empty
+    // when none came within a few seconds.
+    QString captureRectangle() const;
     // Keeps a screenshot among the test output, marked when a window manager ran.
     void saveShot(const QImage &shot, const QString &name) const;
 
