@@ -1,5 +1,6 @@
 #include "documenttestutil.h"
 #include "swpage.h"
+#include "vectbuilders.h"
 #include "vectorlayer.h"
 
 #include <QBuffer>
@@ -314,15 +315,7 @@ TEST(PageRender, BackgroundAndObjects) {
         EXPECT_EQ(plain.pixelColor(p), QColor(0, 0, 255));
 
     VectorLayer layer;
-    VectObject box;
-    box.kind = vkBox;
-    box.left = 20;
-    box.top = 10;
-    box.width = 20;
-    box.height = 20;
-    box.brushColor = swRgb(255, 0, 0);
-    box.penColor = swRgb(255, 0, 0);
-    layer.addObject(box);
+    layer.addObject(testshapes::box(20, 10, 20, 20, swRgb(255, 0, 0)));
     page->StoreObjects(&layer);
     const QImage drawn = page->Render();
     EXPECT_EQ(drawn.pixelColor(30, 20), QColor(255, 0, 0));
@@ -387,15 +380,7 @@ TEST(PageRender, UnchangedPageIsNotDrawnAgainButEveryChangeIs) {
     EXPECT_EQ(page->Render().cacheKey(), first);
 
     VectorLayer layer;
-    VectObject box;
-    box.kind = vkBox;
-    box.left = 10;
-    box.top = 10;
-    box.width = 20;
-    box.height = 20;
-    box.brushColor = swRgb(255, 0, 0);
-    box.penColor = swRgb(255, 0, 0);
-    layer.addObject(box);
+    layer.addObject(testshapes::box(10, 10, 20, 20, swRgb(255, 0, 0)));
     page->StoreObjects(&layer);
     EXPECT_EQ(page->Render().pixelColor(20, 20), QColor(255, 0, 0));
     // Storing the same objects again keeps the picture.

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kToolbar = QStringLiteral("Slatewise");
 const QString kOverlay = QStringLiteral("frmSlatewiseDraw");
 
 // The operations, and the resident memory the second half of them may add. The first
@@ -25,17 +24,6 @@ constexpr int kOperations = 300;
 constexpr int kWarmUp = kOperations / 2;
 constexpr qint64 kGrowthBoundKb = 64 * 1024;
 constexpr qint64 kTotalBoundKb = 512 * 1024;
-
-QPoint mainBarButton(const QRect &toolbar, int slot) {
-    int x = slot * 22;
-    if (slot >= 4)
-        x += 7;
-    if (slot >= 7)
-        x += 7;
-    if (slot >= 10)
-        x += 7;
-    return toolbar.topLeft() + QPoint(2 + 1 + x + 11, 21 + 11);
-}
 
 qint64 residentKb(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -56,8 +44,8 @@ TEST(Soak, RandomOperationsLeaveTheProgramWellAndTheToolbarOnScreen) {
     e2e::AppRun app;
     ASSERT_TRUE(app.start({}, x.display()));
     ASSERT_TRUE(app.waitForLine(QStringLiteral("toolbar shown"), 15000)) << app.log().toStdString();
-    ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(kToolbar).isEmpty(); }, 5000));
-    const QString toolbar = x.findWindows(kToolbar).first();
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.findWindows(e2e::kToolbar).isEmpty(); }, 5000));
+    const QString toolbar = x.findWindows(e2e::kToolbar).first();
     ASSERT_TRUE(app.waitForLine(QStringLiteral("splash hidden"), 6000));
     const qint64 pid = app.process().processId();
     auto toolbarRect = [&] { return x.windowGeometry(toolbar); };
@@ -91,7 +79,7 @@ TEST(Soak, RandomOperationsLeaveTheProgramWellAndTheToolbarOnScreen) {
         const QRect t = toolbarRect();
         const int kind = int(random.bounded(100));
         if (kind < 15) {
-            clickAt(mainBarButton(t, modeSlots[random.bounded(5)]), 1);
+            clickAt(e2e::mainBarButton(t, modeSlots[random.bounded(5)]), 1);
         } else if (kind < 35) {
             // Somewhere in the docks below the main bar: the tool and arrange buttons, short of
             // the Image tool at the bottom, whose file dialog would wait for an answer.
@@ -125,7 +113,7 @@ TEST(Soak, RandomOperationsLeaveTheProgramWellAndTheToolbarOnScreen) {
 
     // Back to Mouse: the overlay goes, the toolbar is on screen where it started.
     x.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    x.click(mainBarButton(toolbarRect(), 0));
+    x.click(e2e::mainBarButton(toolbarRect(), 0));
     EXPECT_TRUE(e2e::waitFor([&] { return x.findWindows(kOverlay).isEmpty(); }, 5000));
     EXPECT_TRUE(e2e::waitFor([&] { return toolbarRect().top() == 0; }, 3000))
         << "toolbar at " << toolbarRect().top();
